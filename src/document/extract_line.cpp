@@ -1,0 +1,38 @@
+#include "document/extract_line.h"
+
+#include "console/console_sink.h"
+#include "document/two_byte_char.h"
+
+namespace tamsek {
+
+int ExtractLine(JobBuffers& job, int position) {
+  const char* src = job.DocumentBuffer + position;
+  char* line = job.LineBuffer;
+  int j = 0;
+  while (j < kLineCapacity) {
+    if (IsTwoByteChar(src)) {
+      line[j] = src[0];
+      line[j + 1] = src[1];
+      src += 2;
+      j += 2;
+      continue;
+    }
+    const char c = *src;
+    line[j] = c;
+    if (c == '\n') {
+      line[j + 1] = '\0';
+      return j + 1;
+    }
+    if (c == '\0') return j;
+    ++src;
+    ++j;
+  }
+  // "ｴﾗｰ:行取出処理で文字数をｵｰﾊﾞｰしました %u\n", without a colour sequence.
+  ConsolePrint("\xb4\xd7\xb0:\x8d\x73\x8e\xe6\x8f\x6f\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xf0"
+               "\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\n",
+               static_cast<unsigned>(j));
+  line[j] = '\0';
+  return j;
+}
+
+}  // namespace tamsek

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "document/job_buffers.h"
+
+namespace tamsek {
+
+inline constexpr int kLoadCannotOpen = -1;
+inline constexpr int kLoadTooLarge = -2;
+inline constexpr int kLoadEmpty = -3;
+
+// Reads the source in text mode into DocumentBuffer, ending it with a
+// newline. Returns the bytes read (1 to 8192, an added newline not counted)
+// or kLoadCannotOpen, kLoadTooLarge, kLoadEmpty.
+int LoadSource(JobBuffers& job, const char* name);
+
+}  // namespace tamsek

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "document/job_buffers.h"
+
+namespace tamsek {
+
+inline constexpr int kWriteCannotOpen = -1;
+inline constexpr int kWriteFailed = 0;
+
+// Writes DocumentBuffer up to its first NUL as the page, in text mode.
+// Returns the bytes written (each LF counted once), kWriteFailed when a
+// write failed (nothing is left of the new page and an old one stays as it
+// was) or kWriteCannotOpen.
+int WritePage(JobBuffers& job, const char* name);
+
+}  // namespace tamsek

@@ -1,0 +1,7 @@
+#include "inline/inline_pass.h"
+
+namespace tamsek {
+
+void InlinePass(JobBuffers& /*job*/) {}
+
+}  // namespace tamsek

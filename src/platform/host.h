@@ -1,0 +1,106 @@
+// The host services the program uses, in the program's own terms: DOS paths
+// in Shift-JIS ("z:\home\ann\site\memo.txt"), text-mode files, the directory
+// search with its find record, the console and the keyboard. This header is
+// the whole interface; platform/posix/ realises it on a POSIX system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tamsek::host {
+
+// ---- Working directory ---------------------------------------------------
+
+// The working directory as drive, ':', '\' and path (Shift-JIS, no trailing
+// backslash except for a root). False when it cannot be determined or does
+// not fit `room` bytes with its terminator.
+bool GetWorkingDirectory(char* out, int room);
+
+// A command-line argument from the host's encoding into Shift-JIS. False when
+// it does not fit `room` bytes with its terminator.
+bool ArgumentToDos(const char* arg, char* out, int room);
+
+// ---- Text-mode files -----------------------------------------------------
+
+// Reading drops every CR and ends at the first 0x1A.
+struct TextReader {
+  int handle = -1;
+  bool ended = false;
+  int pos = 0;
+  int len = 0;
+  unsigned char buffer[16384];
+};
+
+// False when the path cannot be opened, or names a directory or anything
+// else that is not a regular file.
+bool OpenTextRead(const char* dosPath, TextReader& reader);
+// Up to `max` bytes of text into dst; 0 at the end of the text.
+int ReadText(TextReader& reader, char* dst, int max);
+void CloseText(TextReader& reader);
+
+// Writing turns each LF into CR LF. A regular file (new or existing) is
+// written to a new file beside it and put in place only by FinishText, so a
+// failed write never leaves half a page; a device or FIFO is written directly.
+struct TextWriter {
+  int handle = -1;
+  bool direct = false;
+  bool failed = false;
+  int used = 0;
+  char finalPath[4096];
+  char tempPath[4096];
+  unsigned char buffer[16384];
+};
+
+bool OpenTextWrite(const char* dosPath, TextWriter& writer);
+// False at the first byte that could not be written.
+bool WriteText(TextWriter& writer, const char* src, int n);
+// Completes the file; false when that failed (the old file then stays).
+bool FinishText(TextWriter& writer);
+// Gives up: what was written is removed; an existing file stays as it was.
+void AbandonText(TextWriter& writer);
+
+// True when both paths name one existing file (same name in another case, a
+// hard link, a symbolic link).
+bool SameFile(const char* dosPathA, const char* dosPathB);
+
+// ---- Directory search ----------------------------------------------------
+
+struct FindRecord {
+  std::uint8_t attribute;  // 0x10: directory
+  std::uint16_t time;      // FAT packed: hours << 11 | minutes << 5 | seconds / 2
+  std::uint16_t date;      // FAT packed: (year - 1980) << 9 | month << 5 | day
+  std::uint32_t size;
+  char name[13];           // 8.3, capitals, NUL-terminated
+};
+
+inline constexpr std::uint8_t kAttrDirectory = 0x10;
+
+// pattern: directory, '\' and a wildcard such as "*.txt" or "*.". mask 0
+// finds ordinary files, 0x10 adds directories. True when a match was found.
+bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record);
+bool FindNext(FindRecord& record);
+
+// ---- Console and keyboard ------------------------------------------------
+
+// Shift-JIS bytes and escape sequences to the standard output, converted for
+// the terminal's character set where needed.
+void ConsoleOut(const char* bytes, std::size_t n);
+void ConsoleFlush();
+
+// Full-screen use of the terminal: raw keys without echo, restored on every
+// way out (normal exit, signals, suspend).
+void BeginScreen();
+void EndScreen();
+
+// True when a key byte is waiting. On a terminal, key sequences become the
+// DOS key bytes (0 then a scan code); when standard input is not a terminal
+// its bytes are the keys and its end reads as ESC.
+bool KeyWaiting();
+// One key byte, waiting for it.
+unsigned char ReadKey();
+
+// ---- Exit ----------------------------------------------------------------
+
+[[noreturn]] void Exit(int status);
+
+}  // namespace tamsek::host

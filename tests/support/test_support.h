@@ -1,0 +1,58 @@
+// Helpers shared by the test programs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsek::test {
+
+// UTF-8 text (u8"...") as the Shift-JIS (CP932) bytes the program works in,
+// so test sources stay UTF-8. Plain ASCII and escape bytes pass unchanged.
+std::string Sjis(std::u8string_view utf8);
+// The other way, for readable failure messages and screen checks.
+std::string Utf8(std::string_view sjis);
+
+// Collects every console byte while it lives.
+class ConsoleCapture {
+ public:
+  ConsoleCapture();
+  ~ConsoleCapture();
+  ConsoleCapture(const ConsoleCapture&) = delete;
+  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+  const std::string& bytes() const;
+  std::string Take();  // the bytes so far, and start again
+};
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, std::string_view bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+// Names in a directory, sorted, without "." and "..".
+std::vector<std::string> ListDir(const std::string& path);
+
+struct RunResult {
+  int status = -1;      // exit status, or 128 + signal
+  std::string output;   // standard output and standard error, in order
+};
+
+// Runs the built tamsek in `cwd` with the arguments, standard input from
+// `input`, in the C locale unless `env` says otherwise ("NAME=value").
+RunResult RunTamsek(const std::string& cwd, const std::vector<std::string>& args, std::string_view input = "",
+                    const std::vector<std::string>& env = {});
+
+}  // namespace tamsek::test
