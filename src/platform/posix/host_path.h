@@ -14,3 +14,11 @@ namespace tamsek::host {
 bool ToHostPath(const char* dosPath, char* out, std::size_t room);
 
 }  // namespace tamsek::host
+
+namespace tamsek::host {
+
+// Drops the remembered listing (after the program itself changed a
+// directory, whose time stamp may not have moved on).
+void ForgetDirectoryListing();
+
+}  // namespace tamsek::host

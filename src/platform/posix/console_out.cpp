@@ -1,0 +1,184 @@
+// The console on the host: the program's Shift-JIS bytes go out unchanged
+// where the locale is Shift-JIS or plain ASCII (the C locale), and converted
+// elsewhere. In UTF-8 a two-byte character that the terminal shows one
+// column wide gets a space after it, so rows keep the columns the program
+// counted. On a terminal the cursor sequences are also given in VT form.
+#include <iconv.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <cwchar>
+#include <string_view>
+
+#include "document/two_byte_char.h"
+#include "platform/host.h"
+
+namespace tamsek::host {
+
+namespace {
+
+enum class Mode { kUnset, kRaw, kUtf8, kOther };
+
+struct Console {
+  Mode mode = Mode::kUnset;
+  bool terminal = false;
+  iconv_t toLocale = reinterpret_cast<iconv_t>(-1);
+  int used = 0;
+  char buffer[1 << 16];
+  // An escape sequence or a lead byte whose rest has not come yet.
+  int heldLen = 0;
+  char held[32];
+};
+
+Console gConsole;
+
+bool CodesetIs(const char* codeset, std::string_view name) {
+  if (std::strlen(codeset) != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = codeset[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
+void Setup() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  gConsole.terminal = isatty(STDOUT_FILENO) != 0;
+  gConsole.mode = Mode::kOther;
+  for (std::string_view raw : {"ANSI_X3.4-1968", "ASCII", "US-ASCII", "SHIFT_JIS", "SHIFT-JIS", "SJIS", "CP932",
+                               "WINDOWS-31J", "MS932"}) {
+    if (CodesetIs(codeset, raw)) gConsole.mode = Mode::kRaw;
+  }
+  if (gConsole.mode == Mode::kOther && (CodesetIs(codeset, "UTF-8") || CodesetIs(codeset, "UTF8"))) {
+    gConsole.mode = Mode::kUtf8;
+  }
+  if (gConsole.mode != Mode::kRaw) {
+    gConsole.toLocale = iconv_open(gConsole.mode == Mode::kUtf8 ? "UTF-8" : codeset, "CP932");
+    if (gConsole.toLocale == reinterpret_cast<iconv_t>(-1)) gConsole.mode = Mode::kRaw;
+  }
+}
+
+void Put(const char* bytes, std::size_t n) {
+  if (gConsole.used + n > sizeof gConsole.buffer) ConsoleFlush();
+  if (n > sizeof gConsole.buffer) {
+    // Larger than the buffer: straight out.
+    while (n > 0) {
+      const ssize_t w = write(STDOUT_FILENO, bytes, n);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return;
+      bytes += w;
+      n -= static_cast<std::size_t>(w);
+    }
+    return;
+  }
+  std::memcpy(gConsole.buffer + gConsole.used, bytes, n);
+  gConsole.used += static_cast<int>(n);
+}
+
+// One Shift-JIS character (one or two bytes) in the locale's encoding.
+void PutCharacter(const char* ch, std::size_t n) {
+  char out[16];
+  char* src = const_cast<char*>(ch);
+  std::size_t srcLeft = n;
+  char* dst = out;
+  std::size_t dstLeft = sizeof out;
+  iconv(gConsole.toLocale, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(gConsole.toLocale, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) {
+    Put("??", n);  // keeps the columns of a character the locale lacks
+    return;
+  }
+  const std::size_t len = sizeof out - dstLeft;
+  Put(out, len);
+  if (gConsole.mode == Mode::kUtf8 && n == 2) {
+    std::mbstate_t state{};
+    wchar_t wc;
+    if (std::mbrtowc(&wc, out, len, &state) == len && wcwidth(wc) == 1) Put(" ", 1);
+  }
+}
+
+bool EscapeComplete(const char* seq, int len) {
+  if (len < 2) return false;
+  if (seq[1] != '[') return true;  // ESC and one byte
+  if (len < 3) return false;
+  const auto last = static_cast<unsigned char>(seq[len - 1]);
+  return last >= 0x40 && last <= 0x7E;
+}
+
+void PutEscape(const char* seq, int len) {
+  Put(seq, static_cast<std::size_t>(len));
+  if (!gConsole.terminal) return;
+  const std::string_view s(seq, static_cast<std::size_t>(len));
+  if (s == "\x1b[>5h") Put("\x1b[?25l", 6);
+  if (s == "\x1b[>5l") Put("\x1b[?25h", 6);
+}
+
+}  // namespace
+
+void ConsoleOut(const char* bytes, std::size_t n) {
+  if (gConsole.mode == Mode::kUnset) Setup();
+  if (gConsole.mode == Mode::kRaw && !gConsole.terminal) {
+    Put(bytes, n);
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (gConsole.heldLen > 0) {
+      gConsole.held[gConsole.heldLen++] = c;
+      if (gConsole.held[0] == '\x1b') {
+        if (EscapeComplete(gConsole.held, gConsole.heldLen) ||
+            gConsole.heldLen == static_cast<int>(sizeof gConsole.held)) {
+          PutEscape(gConsole.held, gConsole.heldLen);
+          gConsole.heldLen = 0;
+        }
+        continue;
+      }
+      // A lead byte waited for its trail byte.
+      gConsole.heldLen = 0;
+      if (IsTwoByteChar(gConsole.held)) {
+        if (gConsole.mode == Mode::kRaw) {
+          Put(gConsole.held, 2);
+        } else {
+          PutCharacter(gConsole.held, 2);
+        }
+        continue;
+      }
+      if (gConsole.mode == Mode::kRaw) {
+        Put(gConsole.held, 1);
+      } else {
+        Put("?", 1);
+      }
+      // The byte after a lone lead byte is taken on its own below.
+    }
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0x1B || IsLeadByte(b)) {
+      gConsole.held[0] = c;
+      gConsole.heldLen = 1;
+    } else if (b < 0x80 || gConsole.mode == Mode::kRaw) {
+      Put(&c, 1);
+    } else if (b >= 0xA1 && b <= 0xDF) {
+      PutCharacter(&c, 1);
+    } else {
+      Put("?", 1);
+    }
+  }
+}
+
+void ConsoleFlush() {
+  const char* p = gConsole.buffer;
+  std::size_t left = static_cast<std::size_t>(gConsole.used);
+  while (left > 0) {
+    const ssize_t w = write(STDOUT_FILENO, p, left);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    p += w;
+    left -= static_cast<std::size_t>(w);
+  }
+  gConsole.used = 0;
+}
+
+}  // namespace tamsek::host

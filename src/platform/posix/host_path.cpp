@@ -1,0 +1,179 @@
+#include "platform/posix/host_path.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "document/two_byte_char.h"
+#include "platform/posix/encoding.h"
+
+namespace tamsek::host {
+
+namespace {
+
+constexpr std::size_t kHostNameRoom = 1024;
+
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// <0, 0, >0 as a case-folded comparison of two NUL-terminated names.
+int CompareFolded(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const auto ca = static_cast<unsigned char>(Fold(*a));
+    const auto cb = static_cast<unsigned char>(Fold(*b));
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+}
+
+// The listing of the directory looked in last, sorted by folded name and
+// then byte order, so the first of a run of case variants is the winner. A
+// scan opens many files of one directory by their lowered names; without it
+// each would read the whole directory again.
+struct DirectoryCache {
+  static constexpr std::size_t kArena = 1 << 20;
+  static constexpr std::size_t kMaxNames = 32768;
+  bool valid = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec mtime{};
+  std::size_t count = 0;
+  std::uint32_t offsets[kMaxNames];
+  char names[kArena];
+};
+
+DirectoryCache gCache;
+
+bool Load(const char* dir, const struct stat& st) {
+  gCache.valid = false;
+  DIR* d = opendir(*dir != '\0' ? dir : ".");
+  if (d == nullptr) return false;
+  std::size_t used = 0;
+  std::size_t count = 0;
+  bool fits = true;
+  while (dirent* e = readdir(d)) {
+    const std::size_t len = std::strlen(e->d_name);
+    if (count == DirectoryCache::kMaxNames || used + len + 1 > DirectoryCache::kArena) {
+      fits = false;
+      break;
+    }
+    gCache.offsets[count++] = static_cast<std::uint32_t>(used);
+    std::memcpy(gCache.names + used, e->d_name, len + 1);
+    used += len + 1;
+  }
+  closedir(d);
+  if (!fits) return false;
+  std::sort(gCache.offsets, gCache.offsets + count, [](std::uint32_t a, std::uint32_t b) {
+    const char* na = gCache.names + a;
+    const char* nb = gCache.names + b;
+    const int folded = CompareFolded(na, nb);
+    return folded != 0 ? folded < 0 : std::strcmp(na, nb) < 0;
+  });
+  gCache.count = count;
+  gCache.dev = st.st_dev;
+  gCache.ino = st.st_ino;
+  gCache.mtime = st.st_mtim;
+  gCache.valid = true;
+  return true;
+}
+
+bool CacheHolds(const struct stat& st) {
+  return gCache.valid && gCache.dev == st.st_dev && gCache.ino == st.st_ino &&
+         gCache.mtime.tv_sec == st.st_mtim.tv_sec && gCache.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// The winner among the names of `dir` equal to `name` but for ASCII case,
+// or nullptr. Reads the directory when the cache does not hold it.
+const char* FindFolded(const char* dir, const char* name) {
+  struct stat st;
+  if (stat(*dir != '\0' ? dir : ".", &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  if (!CacheHolds(st) && !Load(dir, st)) {
+    // Too large to cache: look through it once.
+    static char winner[kHostNameRoom];
+    bool found = false;
+    if (DIR* d = opendir(*dir != '\0' ? dir : ".")) {
+      while (dirent* e = readdir(d)) {
+        if (CompareFolded(e->d_name, name) == 0 && std::strlen(e->d_name) < sizeof winner &&
+            (!found || std::strcmp(e->d_name, winner) < 0)) {
+          std::strcpy(winner, e->d_name);
+          found = true;
+        }
+      }
+      closedir(d);
+    }
+    return found ? winner : nullptr;
+  }
+  const std::uint32_t* first = std::lower_bound(gCache.offsets, gCache.offsets + gCache.count, name,
+                                                [](std::uint32_t a, const char* key) {
+                                                  return CompareFolded(gCache.names + a, key) < 0;
+                                                });
+  if (first != gCache.offsets + gCache.count && CompareFolded(gCache.names + *first, name) == 0) {
+    return gCache.names + *first;
+  }
+  return nullptr;
+}
+
+bool Exists(const char* path) {
+  struct stat st;
+  return lstat(path, &st) == 0;
+}
+
+bool Append(char* out, std::size_t& len, std::size_t room, const char* text) {
+  const std::size_t n = std::strlen(text);
+  if (len + n >= room) return false;
+  std::memcpy(out + len, text, n + 1);
+  len += n;
+  return true;
+}
+
+}  // namespace
+
+bool ToHostPath(const char* dosPath, char* out, std::size_t room) {
+  const char* p = dosPath;
+  if (((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z')) && p[1] == ':') {
+    if (p[0] != 'z' && p[0] != 'Z') return false;  // the host root is the only drive
+    p += 2;
+  }
+  std::size_t len = 0;
+  if (room == 0) return false;
+  out[0] = '\0';
+  if (*p == '\\' || *p == '/') {
+    if (!Append(out, len, room, "/")) return false;
+  }
+  bool lookUp = true;  // once a directory is missing, nothing below it is there
+  while (*p != '\0') {
+    // One name: up to the next single-byte separator.
+    const char* start = p;
+    while (*p != '\0' && *p != '\\' && *p != '/') p += IsTwoByteChar(p) ? 2 : 1;
+    const std::size_t n = static_cast<std::size_t>(p - start);
+    if (*p != '\0') ++p;
+    if (n == 0) continue;  // "a:\\web": two separators in a row
+    char name[kHostNameRoom];
+    if (!SjisToUtf8(start, n, name, sizeof name)) return false;
+    if (len > 0 && out[len - 1] != '/' && !Append(out, len, room, "/")) return false;
+    const std::size_t dirLen = len;
+    if (!Append(out, len, room, name)) return false;
+    if (!lookUp || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || Exists(out)) continue;
+    // Not there as spelled: the same name in another letter case?
+    char dir[4096];
+    if (dirLen >= sizeof dir) return false;
+    std::memcpy(dir, out, dirLen);
+    dir[dirLen] = '\0';
+    const char* found = FindFolded(dir, name);
+    if (found == nullptr) {
+      lookUp = false;
+      continue;
+    }
+    len = dirLen;
+    out[len] = '\0';
+    if (!Append(out, len, room, found)) return false;
+  }
+  return true;
+}
+
+void ForgetDirectoryListing() { gCache.valid = false; }
+
+}  // namespace tamsek::host

@@ -1,0 +1,65 @@
+// Text-mode reading: every CR is dropped and a 0x1A ends the text.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host.h"
+#include "platform/posix/host_path.h"
+
+namespace tamsek::host {
+
+bool OpenTextRead(const char* dosPath, TextReader& reader) {
+  reader.handle = -1;
+  char path[4096];
+  if (!ToHostPath(dosPath, path, sizeof path)) return false;
+  // Non-blocking, so that a FIFO without a writer is refused, not waited on.
+  const int fd = open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  reader.handle = fd;
+  reader.ended = false;
+  reader.pos = 0;
+  reader.len = 0;
+  return true;
+}
+
+int ReadText(TextReader& reader, char* dst, int max) {
+  int n = 0;
+  while (n < max) {
+    if (reader.pos == reader.len) {
+      if (reader.ended) break;
+      ssize_t got;
+      do {
+        got = read(reader.handle, reader.buffer, sizeof reader.buffer);
+      } while (got < 0 && errno == EINTR);
+      if (got <= 0) {
+        reader.ended = true;
+        break;
+      }
+      reader.pos = 0;
+      reader.len = static_cast<int>(got);
+    }
+    const unsigned char c = reader.buffer[reader.pos++];
+    if (c == '\r') continue;
+    if (c == 0x1A) {
+      reader.ended = true;
+      reader.pos = reader.len;
+      break;
+    }
+    dst[n++] = static_cast<char>(c);
+  }
+  return n;
+}
+
+void CloseText(TextReader& reader) {
+  if (reader.handle >= 0) close(reader.handle);
+  reader.handle = -1;
+}
+
+}  // namespace tamsek::host
