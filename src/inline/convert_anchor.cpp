@@ -1,0 +1,110 @@
+#include "inline/convert_anchor.h"
+
+#include <cstring>
+
+#include "console/console_sink.h"
+#include "console/escapes.h"
+#include "document/two_byte_char.h"
+#include "inline/convert_image_link.h"
+#include "inline/escape_plain_text.h"
+
+namespace tamsek {
+
+namespace {
+
+enum TargetKind { kTelephone = 0, kMail = 1, kPage = 2 };
+
+constexpr bool IsKeyChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*'; }
+
+int Put(char* out, int j, const char* text, int n) {
+  std::memcpy(out + j, text, static_cast<std::size_t>(n));
+  return j + n;
+}
+
+}  // namespace
+
+void ConvertAnchor(JobBuffers& job) {
+  char* segment = job.TokenBuffer;
+  char* out = job.LineOutBuffer;
+  out[0] = '\0';
+  const int length = static_cast<int>(std::strlen(segment));
+  if (length > kAnchorLimit) {
+    ConsoleWrite(esc::kYellow);
+    // "ｴﾗｰ:<xx<xx>処理で文字数がｵｰﾊﾞｰしました %u文字\n"
+    ConsolePrint("\xb4\xd7\xb0:<xx<xx>\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0"
+                 "\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
+                 static_cast<unsigned>(length));
+    return;
+  }
+
+  // The inner '<' parts label and target.
+  int inner = 1;
+  while (inner < length && segment[inner] != '<') inner += IsTwoByteChar(segment + inner) ? 2 : 1;
+  const int end = length - 1;  // the closing '>'
+  // An empty label or target is no link. (The splitter always hands over
+  // '<' label '<' target '>'; anything else is text as well.)
+  if (inner == 1 || inner >= end - 1 || segment[end] != '>') {
+    EscapePlainText(job, 0);
+    return;
+  }
+
+  const char* target = segment + inner + 1;
+  const int targetLength = end - inner - 1;
+  int kind = kTelephone;
+  bool hasDot = false;
+  for (int k = 0; k < targetLength; ++k) {
+    if (IsTwoByteChar(target + k)) {
+      EscapePlainText(job, 0);
+      return;
+    }
+    const char c = target[k];
+    if (c == '@') {
+      kind = kMail;
+    } else if ((c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*' || c == ':') {
+      // still a telephone number
+    } else if (kind == kTelephone) {
+      kind = kPage;
+    }
+    if (c == '.') hasDot = true;
+  }
+  if (kind == kPage && !hasDot) {
+    EscapePlainText(job, 0);
+    return;
+  }
+
+  // The opening tag, kept aside while the label is converted in place.
+  // Its longest form (a 978-byte target, "mailto:", a key) has 1010 bytes.
+  char tag[kLineCapacity];
+  int t = Put(tag, 0, "<A HREF=\"", 9);
+  if (kind == kTelephone) t = Put(tag, t, "tel:", 4);
+  if (kind == kMail) t = Put(tag, t, "mailto:", 7);
+  const bool hasKey = targetLength >= 2 && IsKeyChar(target[0]) && target[1] == ':';
+  const int skip = hasKey ? 2 : 0;
+  t = Put(tag, t, target + skip, targetLength - skip);
+  tag[t++] = '"';
+  if (hasKey) {
+    t = Put(tag, t, " accesskey=\"", 12);
+    tag[t++] = target[0];
+    tag[t++] = '"';
+  }
+  tag[t++] = '>';
+
+  // The label as a single segment: an image, or escaped text whose brackets
+  // come off again. At the escaping limit the closing "&gt;" was never
+  // written, and taking four bytes off the end would cut into the text.
+  segment[inner] = '>';
+  segment[inner + 1] = '\0';
+  ConvertImageLink(job);
+  int labelStart = 0;
+  int labelEnd = static_cast<int>(std::strlen(out));
+  if (out[0] == '&') {
+    if (std::memcmp(out, "&lt;", 4) == 0) labelStart = 4;
+    if (labelEnd - labelStart >= 4 && std::memcmp(out + labelEnd - 4, "&gt;", 4) == 0) labelEnd -= 4;
+  }
+  const int labelLength = labelEnd - labelStart;
+  std::memmove(out + t, out + labelStart, static_cast<std::size_t>(labelLength));
+  std::memcpy(out, tag, static_cast<std::size_t>(t));
+  std::memcpy(out + t + labelLength, "</A>", 5);
+}
+
+}  // namespace tamsek
