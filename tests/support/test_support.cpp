@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "console/console_sink.h"
+#include "document/current_directory.h"
 
 namespace tamsek::test {
 
@@ -115,6 +116,13 @@ std::vector<std::string> ListDir(const std::string& path) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+void UseDirectory(const std::string& hostDir) {
+  std::string dos = "z:" + hostDir;
+  std::replace(dos.begin(), dos.end(), '/', '\\');
+  if (dos.size() >= sizeof CurrentDirectory) throw std::runtime_error("directory too long");
+  std::memcpy(CurrentDirectory, dos.c_str(), dos.size() + 1);
 }
 
 RunResult RunTamsek(const std::string& cwd, const std::vector<std::string>& args, std::string_view input,

@@ -45,6 +45,10 @@ bool FileExists(const std::string& path);
 // Names in a directory, sorted, without "." and "..".
 std::vector<std::string> ListDir(const std::string& path);
 
+// Points CurrentDirectory at a host directory, as the program would see it
+// ("/tmp/x" becomes "z:\\tmp\\x"; ASCII paths only).
+void UseDirectory(const std::string& hostDir);
+
 struct RunResult {
   int status = -1;      // exit status, or 128 + signal
   std::string output;   // standard output and standard error, in order
