@@ -1,0 +1,196 @@
+// The built program on real files: page bytes on disk and console bytes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace tamsek {
+namespace {
+
+using test::FileExists;
+using test::ListDir;
+using test::ReadFile;
+using test::RunTamsek;
+using test::Sjis;
+using test::TempDir;
+using test::WriteFile;
+
+const std::string kEnd = "\x1b[0;1;37m\x1b[0m\x1b[>5l";
+const std::string kYellow = "\x1b[0;1;33m";
+
+// The report for a page on disk: its size counts each CR LF once.
+std::string Report(const std::string& in, long n, const std::string& out, const std::string& pageOnDisk) {
+  const long w = static_cast<long>(pageOnDisk.size() - std::count(pageOnDisk.begin(), pageOnDisk.end(), '\r'));
+  const unsigned p = static_cast<unsigned>(static_cast<long double>(w) / n * 100.0L);
+  return "\x1b[0;1;37m" + Sjis(u8"変換が終了しました\n") + "\x1b[0;1;36m" + in + "\x1b[0;1;37;46m" +
+         std::string(10, '_') + "\x1b[0;1;36m100% " + std::to_string(n) + Sjis(u8"ﾊﾞｲﾄ\n") + "\x1b[0;1;32m" + out +
+         "\x1b[0;1;37;42m" + std::string(std::min(p / 10, 410u), ' ') + "\x1b[0;1;32m" + std::to_string(p) + "% " +
+         std::to_string(w) + Sjis(u8"ﾊﾞｲﾄ\n");
+}
+
+TEST(CommandLine, OneNameWritesThePageBesideTheSource) {
+  TempDir dir;
+  WriteFile(dir / "memo.txt", "My page\r\nHello\r\n");
+  auto r = RunTamsek(dir.path(), {"memo.txt"});
+  EXPECT_EQ(r.status, 0);
+  ASSERT_TRUE(FileExists(dir / "memo.htm"));
+  const std::string page = ReadFile(dir / "memo.htm");
+  EXPECT_EQ(r.output, Report("memo.txt", 14, "memo.htm", page) + kEnd);
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"memo.htm", "memo.txt"}));
+  EXPECT_EQ(ReadFile(dir / "memo.txt"), "My page\r\nHello\r\n");
+}
+
+TEST(CommandLine, PageNamesOfTheModes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string source;
+    std::string page;
+  };
+  const Case cases[] = {
+      {{"readme"}, "readme", "readme.htm"},
+      {{"a.b.txt"}, "a.b.txt", "a.b.htm"},
+      {{"in.txt", "out.html"}, "in.txt", "out.html"},
+      {{"in.txt", "noext"}, "in.txt", "noext"},
+      {{"sub/x.txt"}, "sub/x.txt", "sub/x.htm"},
+      {{"Sub\\X.TXT"}, "sub/x.txt", "sub/X.htm"},  // found in any case; the page as spelled
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    mkdir((dir / "sub").c_str(), 0755);
+    WriteFile(dir / c.source, "title\n");
+    auto r = RunTamsek(dir.path(), c.args);
+    EXPECT_EQ(r.status, 0) << c.args[0] << ": " << r.output;
+    EXPECT_TRUE(FileExists(dir / c.page)) << c.args[0];
+    EXPECT_EQ(ReadFile(dir / c.source), "title\n");
+  }
+}
+
+TEST(CommandLine, AbsoluteNamesAreUsedAsTheyStand) {
+  TempDir dir;
+  TempDir elsewhere;
+  WriteFile(dir / "memo.txt", "t\n");
+  auto r = RunTamsek(elsewhere.path(), {dir / "memo.txt"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(FileExists(dir / "memo.htm"));
+  EXPECT_TRUE(ListDir(elsewhere.path()).empty());
+}
+
+TEST(CommandLine, LoadFailuresShowTheirMessageAndWriteNothing) {
+  struct Case {
+    const char* what;
+    std::string content;  // empty name means: no file at all
+    bool create;
+    std::u8string message;
+  };
+  const Case cases[] = {
+      {"missing", "", false, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません\n"},
+      {"empty", "", true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"},
+      {"only CRs", "\r\r", true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"},
+      {"0x1A first", "\x1a" "abc", true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"},
+      {"8193 bytes", std::string(8193, 'a'), true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています\n"},
+      {"9000 bytes", std::string(9000, 'a'), true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    if (c.create) WriteFile(dir / "memo.txt", c.content);
+    auto r = RunTamsek(dir.path(), {"memo.txt"});
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.output, kYellow + Sjis(c.message) + kEnd) << c.what;
+    EXPECT_FALSE(FileExists(dir / "memo.htm")) << c.what;
+    if (c.create) {
+      EXPECT_EQ(ReadFile(dir / "memo.txt"), c.content) << c.what;
+    }
+  }
+}
+
+TEST(CommandLine, EightKilobytesExactlyIsConverted) {
+  TempDir dir;
+  WriteFile(dir / "big.txt", std::string(8191, 'a') + "\n");
+  auto r = RunTamsek(dir.path(), {"big.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.output.find("100% 8192" + Sjis(u8"ﾊﾞｲﾄ")), std::string::npos);
+}
+
+TEST(CommandLine, TheSourceIsNeverOverwritten) {
+  const std::string source = "title\r\nbody\r\n";
+  const std::string message = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n") + kEnd;
+  struct Case {
+    const char* what;
+    std::string sourceName;
+    std::vector<std::string> args;
+    const char* link;  // "hard", "soft" or nullptr
+  };
+  const Case cases[] = {
+      {"one name on page.htm", "page.htm", {"page.htm"}, nullptr},
+      {"the same name twice", "memo.txt", {"memo.txt", "memo.txt"}, nullptr},
+      {"a case variant", "memo.txt", {"memo.txt", "MEMO.TXT"}, nullptr},
+      {"a hard link", "memo.txt", {"memo.txt", "hard.htm"}, "hard"},
+      {"a symbolic link", "memo.txt", {"memo.txt", "soft.htm"}, "soft"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / c.sourceName, source);
+    if (c.link != nullptr && std::string(c.link) == "hard") {
+      ASSERT_EQ(link((dir / c.sourceName).c_str(), (dir / "hard.htm").c_str()), 0);
+    }
+    if (c.link != nullptr && std::string(c.link) == "soft") {
+      ASSERT_EQ(symlink(c.sourceName.c_str(), (dir / "soft.htm").c_str()), 0);
+    }
+    const auto before = ListDir(dir.path());
+    auto r = RunTamsek(dir.path(), c.args);
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.output, message) << c.what;
+    EXPECT_EQ(ReadFile(dir / c.sourceName), source) << c.what;
+    EXPECT_EQ(ListDir(dir.path()), before) << c.what;
+  }
+}
+
+TEST(CommandLine, WriteFailuresKeepWhatWasThere) {
+  const std::string cannotOpen = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n") + kEnd;
+  const std::string failed = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n") + kEnd;
+  TempDir dir;
+  WriteFile(dir / "memo.txt", "title\n");
+  auto missingDir = RunTamsek(dir.path(), {"memo.txt", "nodir/out.htm"});
+  EXPECT_EQ(missingDir.status, 1);
+  EXPECT_EQ(missingDir.output, cannotOpen);
+  auto full = RunTamsek(dir.path(), {"memo.txt", "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.output, failed);
+  const std::string longName = std::string(260, 'x') + ".htm";
+  auto tooLong = RunTamsek(dir.path(), {"memo.txt", longName});
+  EXPECT_EQ(tooLong.status, 1);
+  EXPECT_EQ(tooLong.output, cannotOpen);
+  EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"memo.txt"});
+}
+
+TEST(CommandLine, HelpAndVersionOnlyAsTheOnlyArgument) {
+  TempDir dir;
+  auto help = RunTamsek(dir.path(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("Usage: tamsek"), std::string::npos);
+  auto version = RunTamsek(dir.path(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("tamsek ", 0), 0u);
+  WriteFile(dir / "--help", "t\n");
+  auto asFile = RunTamsek(dir.path(), {"./--help"});
+  EXPECT_EQ(asFile.status, 0);
+  EXPECT_TRUE(FileExists(dir / ".htm")) << "cut at the last '.', as for any name";
+}
+
+TEST(CommandLine, UnicodeNamesMapToShiftJis) {
+  TempDir dir;
+  const std::string name = "\xe6\x97\xa5\xe8\xa8\x98.txt";  // 日記.txt in UTF-8
+  WriteFile(dir / name, "t\n");
+  auto r = RunTamsek(dir.path(), {name});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(FileExists(dir / "\xe6\x97\xa5\xe8\xa8\x98.htm"));
+  // In the C locale the console gets the names as Shift-JIS.
+  EXPECT_NE(r.output.find(Sjis(u8"日記.txt")), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tamsek
