@@ -1,7 +1,47 @@
 #include "structure/classify_lines.h"
 
+#include "document/extract_line.h"
+#include "structure/classify_line.h"
+
 namespace tamsek {
 
-void ClassifyLines(JobBuffers& /*job*/) {}
+void ClassifyLines(JobBuffers& job) {
+  char* kinds = job.LineKinds;
+  LinesAbove above;
+  int lines = 0;
+  int position = 0;
+  for (;;) {
+    const int n = ExtractLine(job, position);
+    if (n == 0) break;
+    position += n;
+    ClassifyLine(job, lines, above);
+    ++lines;
+  }
+
+  kinds[0] = 'T';
+  kinds[lines] = 0;
+
+  // Pair the blocks from the end: a start with no end after it is void, and
+  // everything between a start and its end is block text.
+  bool inBlock = false;
+  for (int i = lines - 1; i >= 1; --i) {
+    if (kinds[i] == 'E') {
+      inBlock = true;
+    } else if (kinds[i] == 'S') {
+      if (inBlock) {
+        inBlock = false;
+      } else {
+        kinds[i] = '0';
+      }
+    } else if (inBlock) {
+      kinds[i] = 'G';
+    }
+  }
+
+  // A first item with no next item is no list.
+  for (int i = 0; i < lines; ++i) {
+    if (kinds[i] == '1' && kinds[i + 1] != '2') kinds[i] = 'N';
+  }
+}
 
 }  // namespace tamsek

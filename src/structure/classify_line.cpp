@@ -1,0 +1,94 @@
+#include "structure/classify_line.h"
+
+#include <cstring>
+
+namespace tamsek {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a numbered line (one or two digits, then the first '.' of the
+// line), or -1 when the line is not one.
+int NumberedValue(const char* line) {
+  if (!IsDigit(line[0])) return -1;
+  if (line[1] == '.') return line[0] - '0';
+  if (IsDigit(line[1]) && line[2] == '.') return (line[0] - '0') * 10 + (line[1] - '0');
+  return -1;
+}
+
+char KindOf(const char* line, int length, int i, const LinesAbove& above) {
+  // Only the newline itself: a last byte with no newline after it is text.
+  if (length == 1 && line[0] == '\n') return 'B';
+  if (length == 2 && line[0] == '<' && line[1] == '\n') return above.marker == 'S' ? 'E' : 'S';
+  if ((length == 2 && line[0] == '-' && line[1] == '\n') ||
+      (length == 3 && line[0] == '\x81' && line[1] == '\x7c' && line[2] == '\n')) {
+    return 'M';  // "-" or "－"
+  }
+  if (line[0] == ' ') {
+    for (int k = 1; k <= length - 2; ++k) {
+      if (line[k] != ' ') return 'K';
+    }
+    return 'B';
+  }
+  if ((line[0] == '\x81' && line[1] == '\x45') || line[0] == '\xa5') return 'D';  // "・" or "･"
+  const int v = NumberedValue(line);
+  if (v == 1) return '1';
+  if (v >= 0 && i >= 2 && above.listCount != 0 && v == above.listCount) return '2';
+  if (length >= 3 && line[length - 3] == '<') {
+    if (line[length - 2] == 'R') return 'R';
+    if (line[length - 2] == 'C') return 'C';
+  }
+  return 'N';
+}
+
+}  // namespace
+
+LinesAbove LookBack(const JobBuffers& job, int i) {
+  const char* kinds = job.LineKinds;
+  LinesAbove above;
+  for (int k = i - 1; k >= 1; --k) {
+    if (kinds[k] == 'S' || kinds[k] == 'E') {
+      above.marker = kinds[k];
+      break;
+    }
+  }
+  int count = 1;
+  for (int k = i - 1; k >= 1; --k) {
+    if (kinds[k] == '2') {
+      ++count;
+    } else {
+      if (kinds[k] == '1') above.listCount = count + 1;
+      break;
+    }
+  }
+  return above;
+}
+
+void ClassifyLine(JobBuffers& job, int i, LinesAbove& above) {
+  const char* line = job.LineBuffer;
+  const int length = static_cast<int>(std::strlen(line));
+  const char kind = KindOf(line, length, i, above);
+  job.LineKinds[i] = kind;
+
+  // Line 0 is the title and stands outside both blocks and lists.
+  if (i == 0) {
+    above = LinesAbove{};
+    return;
+  }
+  if (kind == 'S' || kind == 'E') above.marker = kind;
+  if (kind == '1') {
+    above.listCount = 2;
+  } else if (kind == '2') {
+    ++above.listCount;
+  } else {
+    above.listCount = 0;
+  }
+}
+
+void ClassifyLine(JobBuffers& job, int i) {
+  LinesAbove above = LookBack(job, i);
+  ClassifyLine(job, i, above);
+}
+
+}  // namespace tamsek

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "document/job_buffers.h"
+
+namespace tamsek {
+
+// What the rules for line i need to know of the lines above it (from line 1
+// on; line 0 never takes part): the kind of the nearest block marker, and the
+// number a next list item on line i must carry.
+struct LinesAbove {
+  char marker = 0;    // 'S', 'E', or 0 when no marker stands above
+  int listCount = 0;  // the item number that continues the list above, 0 when there is none
+};
+
+// The state for line i, found by walking back over the entries set so far.
+LinesAbove LookBack(const JobBuffers& job, int i);
+
+// Classifies the line in LineBuffer as line i and stores its letter in
+// entry i of LineKinds; `above` describes lines 1 to i-1 and is moved past
+// line i, so a pass over the lines in order never walks back.
+void ClassifyLine(JobBuffers& job, int i, LinesAbove& above);
+
+// The same, for one line on its own: the state comes from the entries above.
+void ClassifyLine(JobBuffers& job, int i);
+
+}  // namespace tamsek
