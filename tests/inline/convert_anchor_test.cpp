@@ -1,0 +1,131 @@
+#include "inline/convert_anchor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "inline_fixture.h"
+#include "support/test_support.h"
+
+namespace tamsek {
+namespace {
+
+using test::ConsoleCapture;
+using test::Sjis;
+
+std::string Anchor(const std::string& segment) { return test::ConvertSegmentWith(segment, ConvertAnchor); }
+
+std::string Repeat(const std::string& s, int n) {
+  std::string r;
+  for (int k = 0; k < n; ++k) r += s;
+  return r;
+}
+
+TEST(ConvertAnchor, LinksByTargetKind) {
+  struct Case {
+    std::u8string segment;
+    std::u8string output;
+  };
+  const Case cases[] = {
+      {u8"<top<index.htm>", u8"<A HREF=\"index.htm\">top</A>"},
+      {u8"<home<123-456>", u8"<A HREF=\"tel:123-456\">home</A>"},
+      {u8"<home<1:123-456>", u8"<A HREF=\"tel:123-456\" accesskey=\"1\">home</A>"},
+      {u8"<a<*:5>", u8"<A HREF=\"tel:5\" accesskey=\"*\">a</A>"},
+      {u8"<a<12:34>", u8"<A HREF=\"tel:12:34\">a</A>"},
+      {u8"<mail<x@y>", u8"<A HREF=\"mailto:x@y\">mail</A>"},
+      {u8"<mail<3:x@y>", u8"<A HREF=\"mailto:x@y\" accesskey=\"3\">mail</A>"},
+      {u8"<a<mailto:x@y>", u8"<A HREF=\"mailto:mailto:x@y\">a</A>"},
+      {u8"<menu<#:menu.htm>", u8"<A HREF=\"menu.htm\" accesskey=\"#\">menu</A>"},
+      {u8"<logo.gif<2:index.htm>", u8"<A HREF=\"index.htm\" accesskey=\"2\"><IMG SRC=\"logo.gif\"></A>"},
+      {u8"<写真.gif<index.htm>", u8"<A HREF=\"index.htm\">写真.gif</A>"},
+      {u8"<ホーム<index.htm>", u8"<A HREF=\"index.htm\">ホーム</A>"},
+      {u8"<a b<c.htm>", u8"<A HREF=\"c.htm\">a&nbsp;b</A>"},
+      {u8"<a<b.htm >", u8"<A HREF=\"b.htm \">a</A>"},
+      {u8"<a<1:>", u8"<A HREF=\"tel:\" accesskey=\"1\">a</A>"},
+      {u8"<a<1:x>", u8"&lt;a&lt;1:x&gt;"},
+      {u8"<a<b>", u8"&lt;a&lt;b&gt;"},
+      {u8"<a<12 34>", u8"&lt;a&lt;12&nbsp;34&gt;"},
+      {u8"<a<電話.htm>", u8"&lt;a&lt;電話.htm&gt;"},
+      {u8"<<a.gif>", u8"&lt;&lt;a.gif&gt;"},
+      {u8"<a<>", u8"&lt;a&lt;&gt;"},
+      // Further forms of the same rules.
+      {u8"<a<-:#*0>", u8"<A HREF=\"tel:#*0\" accesskey=\"-\">a</A>"},
+      {u8"<a<:1>", u8"<A HREF=\"tel::1\">a</A>"},
+      {u8"<a<1>", u8"<A HREF=\"tel:1\">a</A>"},
+      {u8"<a<x@y.jp>", u8"<A HREF=\"mailto:x@y.jp\">a</A>"},
+      {u8"<a<@>", u8"<A HREF=\"mailto:@\">a</A>"},
+      {u8"<a<5:mail@x>", u8"<A HREF=\"mailto:mail@x\" accesskey=\"5\">a</A>"},
+      {u8"<a<x:1.htm>", u8"<A HREF=\"x:1.htm\">a</A>"},
+      {u8"<a<1:a&b.htm>", u8"<A HREF=\"a&b.htm\" accesskey=\"1\">a</A>"},
+      {u8"<a<.>", u8"<A HREF=\".\">a</A>"},
+      {u8"<A&\"<c.htm>", u8"<A HREF=\"c.htm\">A&\"</A>"},
+      {u8"<x<R>", u8"&lt;x&lt;R&gt;"},
+      {u8"<R<a.htm>", u8"<A HREF=\"a.htm\">R</A>"},
+      {u8"<P.JPG<tel.htm>", u8"<A HREF=\"tel.htm\"><IMG SRC=\"P.JPG\"></A>"},
+      {u8"<ｶﾅ.gif<a.htm>", u8"<A HREF=\"a.htm\"><IMG SRC=\"ｶﾅ.gif\"></A>"},
+      {u8"<a<ｶﾅ.htm>", u8"<A HREF=\"ｶﾅ.htm\">a</A>"},
+      {u8"<a<ｶﾅ>", u8"&lt;a&lt;ｶﾅ&gt;"},
+      {u8"<a.gif <b.htm>", u8"<A HREF=\"b.htm\">a.gif&nbsp;</A>"},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(test::Utf8(Anchor(Sjis(c.segment))), test::Utf8(Sjis(c.output)));
+    EXPECT_EQ(console.bytes(), "");
+  }
+}
+
+TEST(ConvertAnchor, SegmentsOver984BytesAreDroppedWithAMessage) {
+  auto segment = [](int length) { return test::Cat({"<a<", std::string(static_cast<size_t>(length) - 5, 'x'), ".>"}); };
+  {
+    ConsoleCapture console;
+    EXPECT_EQ(Anchor(segment(984)), "<A HREF=\"" + std::string(979, 'x') + ".\">a</A>");
+    EXPECT_EQ(console.bytes(), "");
+  }
+  {
+    ConsoleCapture console;
+    EXPECT_EQ(Anchor(segment(985)), "");
+    EXPECT_EQ(console.bytes(), test::Yellow(u8"ｴﾗｰ:<xx<xx>処理で文字数がｵｰﾊﾞｰしました 985文字\n"));
+  }
+}
+
+TEST(ConvertAnchor, LongAnchorsAreWrittenWhole) {
+  // An image label, a mail target and a key: 984 bytes in, 1027 out.
+  const std::string label = std::string(898, 'p') + ".gif";
+  const std::string target = "1:" + std::string(70, 'm') + "@" + std::string(6, 'h');
+  const std::string segment = "<" + label + "<" + target + ">";
+  ASSERT_EQ(segment.size(), 984u);
+  ConsoleCapture console;
+  const std::string out = Anchor(segment);
+  EXPECT_EQ(out, "<A HREF=\"mailto:" + target.substr(2) + "\" accesskey=\"1\"><IMG SRC=\"" + label + "\"></A>");
+  EXPECT_EQ(out.size(), 1027u);
+  EXPECT_EQ(console.bytes(), "");
+}
+
+TEST(ConvertAnchor, LabelOfSpacesKeepsItsTextAtTheEscapingLimit) {
+  const std::string nbsp = "&nbsp;";
+  const std::string message = test::Yellow(u8"ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました 1024文字\n");
+  struct Case {
+    int spaces;
+    std::string label;
+    std::string console;
+  };
+  const Case cases[] = {
+      // 169 spaces fit with the closing bracket: 1030 bytes in all.
+      {169, Repeat(nbsp, 169), ""},
+      // From 170 on the label stops before its closing bracket; only the
+      // opening "&lt;" comes off, so no entity is cut.
+      {170, Repeat(nbsp, 170), message},
+      {171, Repeat(nbsp, 170), message},
+      {400, Repeat(nbsp, 170), message},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    const std::string out = Anchor(test::Cat({"<", std::string(static_cast<size_t>(c.spaces), ' '), "<.>"}));
+    EXPECT_EQ(out, "<A HREF=\".\">" + c.label + "</A>") << c.spaces;
+    EXPECT_EQ(console.bytes(), c.console) << c.spaces;
+  }
+  EXPECT_EQ(Anchor("<" + std::string(169, ' ') + "<.>").size(), 1030u);
+}
+
+}  // namespace
+}  // namespace tamsek

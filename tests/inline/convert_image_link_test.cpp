@@ -1,0 +1,82 @@
+#include "inline/convert_image_link.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "inline_fixture.h"
+#include "support/test_support.h"
+
+namespace tamsek {
+namespace {
+
+using test::ConsoleCapture;
+using test::Sjis;
+
+std::string Image(const std::string& segment) { return test::ConvertSegmentWith(segment, ConvertImageLink); }
+
+TEST(ConvertImageLink, GifAndJpgNamesWithoutTwoByteCharacters) {
+  struct Case {
+    std::string segment;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"<photo.gif>", "<IMG SRC=\"photo.gif\">"},
+      {"<Photo.JPG>", "<IMG SRC=\"Photo.JPG\">"},
+      {"<img/top.gif>", "<IMG SRC=\"img/top.gif\">"},
+      {"<a b.gif>", "<IMG SRC=\"a b.gif\">"},
+      {"<.gif>", "<IMG SRC=\".gif\">"},
+      {Sjis(u8"<ｼｬｼﾝ.gif>"), Sjis(u8"<IMG SRC=\"ｼｬｼﾝ.gif\">")},
+      {Sjis(u8"<写真.gif>"), Sjis(u8"&lt;写真.gif&gt;")},
+      {"<pic.jpeg>", "&lt;pic.jpeg&gt;"},
+      {"<a.gif >", "&lt;a.gif&nbsp;&gt;"},
+      {"<index.htm>", "&lt;index.htm&gt;"},
+      {"<b>", "&lt;b&gt;"},
+      {"<>", "&lt;&gt;"},
+      // Only the ending and the two-byte test decide; the name goes in as typed.
+      {"<a&b.gif>", "<IMG SRC=\"a&b.gif\">"},
+      {"<a\"b.Gif>", "<IMG SRC=\"a\"b.Gif\">"},
+      {"<x.jPg>", "<IMG SRC=\"x.jPg\">"},
+      {"<gif>", "&lt;gif&gt;"},
+      {"<a.png>", "&lt;a.png&gt;"},
+      {"<a.gjf>", "&lt;a.gjf&gt;"},
+      {"<a,gif>", "&lt;a,gif&gt;"},
+      // A lead byte with no trail byte after it is a single byte.
+      {"<a\x81.gif>", "<IMG SRC=\"a\x81.gif\">"},
+      {Sjis(u8"<a.gif字>"), Sjis(u8"&lt;a.gif字&gt;")},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(Image(c.segment), c.output) << c.segment;
+    EXPECT_EQ(console.bytes(), "");
+  }
+}
+
+TEST(ConvertImageLink, SegmentsOver1009BytesAreDroppedWithAMessage) {
+  auto named = [](int length, const std::string& ending) {
+    return test::Cat({"<", std::string(static_cast<size_t>(length) - 1 - ending.size(), 'n'), ending});
+  };
+  struct Case {
+    std::string segment;
+    std::string output;
+    std::string console;
+  };
+  const std::string message = test::Yellow(u8"ｴﾗｰ:画像リンク処理で文字数をｵｰﾊﾞｰしました ");
+  const std::string name1007 = named(1009, ".gif>").substr(1, 1007);
+  const Case cases[] = {
+      {named(1009, ".gif>"), "<IMG SRC=\"" + name1007 + "\">", ""},
+      {named(1010, ".gif>"), "", message + "1010" + Sjis(u8"文字\n")},
+      // The length comes first, image or not.
+      {named(1010, ".htm>"), "", message + "1010" + Sjis(u8"文字\n")},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    const std::string out = Image(c.segment);
+    EXPECT_EQ(out, c.output) << c.segment.size();
+    EXPECT_EQ(console.bytes(), c.console);
+  }
+  EXPECT_EQ(Image(named(1009, ".jpg>")).size(), 1019u);
+}
+
+}  // namespace
+}  // namespace tamsek

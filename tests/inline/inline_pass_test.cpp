@@ -1,0 +1,193 @@
+#include "inline/inline_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace tamsek {
+namespace {
+
+using test::ConsoleCapture;
+using test::Sjis;
+
+std::string Repeat(const std::string& s, int n) {
+  std::string r;
+  for (int k = 0; k < n; ++k) r += s;
+  return r;
+}
+
+// Runs the pass over `document`; line i gets kinds[i], lines beyond the
+// given kinds are normal lines.
+std::string Pass(const std::string& document, const std::string& kinds = "") {
+  JobBuffers& job = Job();
+  ClearJobBuffers(job);
+  std::memcpy(job.DocumentBuffer, document.data(), document.size());
+  std::memset(job.LineKinds, 'N', static_cast<size_t>(kLineKindsCapacity));
+  std::memcpy(job.LineKinds, kinds.data(), kinds.size());
+  InlinePass(job);
+  return std::string(job.DocumentBuffer);
+}
+
+std::string LengthMessage(int n) {
+  return "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:LINK処理で文字数がｵｰﾊﾞｰしました ") + std::to_string(n) + Sjis(u8"文字\n");
+}
+const std::string kLineLimitMessage = "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:LINK処理で行数をｵｰﾊﾞｰしました 1025行\n");
+std::string EscapeMessage(int j) {
+  return "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました ") + std::to_string(j) + Sjis(u8"文字\n");
+}
+std::string ExtractMessage(int j) { return Sjis(u8"ｴﾗｰ:行取出処理で文字数をｵｰﾊﾞｰしました ") + std::to_string(j) + "\n"; }
+
+TEST(InlinePass, ConvertsWholeLines) {
+  struct Case {
+    std::u8string source;
+    std::u8string output;
+  };
+  const Case cases[] = {
+      {u8"a<b>z", u8"a&lt;b&gt;z"},
+      {u8"<x<y>>", u8"&lt;x&lt;y&gt;&gt;"},
+      {u8"<a<b<c>", u8"&lt;a&lt;b&lt;c&gt;"},
+      {u8"a>b<c>d", u8"a&gt;b&lt;c&gt;d"},
+      {u8"a>b <x.gif>", u8"a&gt;b&nbsp;&lt;x.gif&gt;"},
+      {u8"x <a.gif><b.jpg> y", u8"x&nbsp;<IMG SRC=\"a.gif\"><IMG SRC=\"b.jpg\">&nbsp;y"},
+      {u8"Call <home<123-456> now", u8"Call&nbsp;<A HREF=\"tel:123-456\">home</A>&nbsp;now"},
+      {u8"<a<b.c<d.e>", u8"&lt;a<A HREF=\"d.e\">b.c</A>"},
+      {u8"・項目 <top<index.htm>", u8"・項目&nbsp;<A HREF=\"index.htm\">top</A>"},
+      {u8"x<R", u8"x<R"},
+      // Further lines.
+      {u8"", u8""},
+      {u8"<", u8"&lt;"},
+      {u8"<R<a<b>", u8"<R&lt;a&lt;b&gt;"},
+      {u8"<<<a>", u8"&lt;&lt;&lt;a&gt;"},
+      {u8"<>", u8"&lt;&gt;"},
+      {u8"<a.gif>x<C", u8"<IMG SRC=\"a.gif\">x<C"},
+      {u8"<m<1:a@b><p.gif<2:p.htm>",
+       u8"<A HREF=\"mailto:a@b\" accesskey=\"1\">m</A><A HREF=\"p.htm\" accesskey=\"2\"><IMG SRC=\"p.gif\"></A>"},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(test::Utf8(Pass(Sjis(c.source) + "\n")), test::Utf8(Sjis(c.output) + "\n"));
+    EXPECT_EQ(console.bytes(), "");
+  }
+}
+
+TEST(InlinePass, TitleAndBlockLinesTakeNoMarkup) {
+  // Each line keeps its own kind: only 'T' and 'G' keep text as typed.
+  const std::string line = "My <page<index.htm> <a.gif>\n";
+  const std::string kept = "My &lt;page&lt;index.htm&gt; &lt;a.gif&gt;\n";
+  const std::string converted = "My&nbsp;<A HREF=\"index.htm\">page</A>&nbsp;<IMG SRC=\"a.gif\">\n";
+  ConsoleCapture console;
+  EXPECT_EQ(Pass(line + line + "<\n" + line + "<\n" + line, "TNSGEN"),
+            kept + converted + "&lt;\n" + kept + "&lt;\n" + converted);
+}
+
+TEST(InlinePass, DocumentEndingWithoutNewline) {
+  ConsoleCapture console;
+  std::string document = "a\nb c";
+  document += '\0';
+  document += "<d.gif>\n";
+  EXPECT_EQ(Pass(document), "a\nb&nbsp;c");
+}
+
+TEST(InlinePass, EscapingLimitJoinsTheLineWithTheNext) {
+  ConsoleCapture console;
+  EXPECT_EQ(Pass("a\n" + std::string(171, ' ') + "\nb<c.gif>\n"),
+            "a\n" + Repeat("&nbsp;", 170) + "b<IMG SRC=\"c.gif\">\n");
+  EXPECT_EQ(console.bytes(), EscapeMessage(1020));
+}
+
+TEST(InlinePass, OverLongLineArrivesInPieces) {
+  // The cut at 1024 bytes ends the first piece inside "<a"; each piece has
+  // its own entry in LineKinds and their outputs join into one line.
+  const std::string images = Repeat("<a.gif>", 146);
+  const std::string line = images + "<a <b.gif>\n";
+  const std::string head = Repeat("<IMG SRC=\"a.gif\">", 146) + "&lt;a";
+  struct Case {
+    std::string kinds;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"NN", head + "&nbsp;<IMG SRC=\"b.gif\">\n"},
+      {"NT", head + " &lt;b.gif&gt;\n"},
+      {"TN", Repeat("&lt;a.gif&gt;", 146) + "&lt;a&nbsp;<IMG SRC=\"b.gif\">\n"},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(Pass(line, c.kinds), c.output) << c.kinds;
+    EXPECT_EQ(console.bytes(), ExtractMessage(1024));
+  }
+  {
+    // A plain first piece is longer than the escaping limit.
+    ConsoleCapture console;
+    const std::string x(1100, 'x');
+    EXPECT_EQ(Pass(x + "<a.gif>\n"), std::string(1019 + 76, 'x') + "<IMG SRC=\"a.gif\">\n");
+    EXPECT_EQ(console.bytes(), ExtractMessage(1024) + EscapeMessage(1019));
+  }
+}
+
+TEST(InlinePass, DocumentLengthLimit) {
+  // 17 lines of 100 spaces give 10217 bytes; the last line decides.
+  const std::string base = Repeat(std::string(100, ' ') + "\n", 17);
+  struct Case {
+    std::string last;
+    std::string console;  // empty when the document is converted
+  };
+  const Case cases[] = {
+      {std::string(22, 'a') + "\n", ""},                      // exactly 10240
+      {std::string(23, 'a') + "\n", LengthMessage(10241)},    // one byte more
+      {std::string(21, 'a') + "<a.gif>\n", LengthMessage(10255)},  // counted per segment
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    const std::string document = base + c.last;
+    const std::string out = Pass(document);
+    EXPECT_EQ(console.bytes(), c.console);
+    if (c.console.empty()) {
+      EXPECT_EQ(out, Repeat(Repeat("&nbsp;", 100) + "\n", 17) + c.last);
+      EXPECT_EQ(out.size(), 10240u);
+    } else {
+      EXPECT_EQ(out, document);  // the later passes get the source as loaded
+    }
+  }
+}
+
+TEST(InlinePass, LineLimitKeepsLines0To1025) {
+  struct Case {
+    int lines;
+    int kept;
+    std::string console;
+  };
+  const Case cases[] = {
+      {1025, 1025, ""},
+      {1026, 1026, kLineLimitMessage},
+      {1027, 1026, kLineLimitMessage},
+      {3000, 1026, kLineLimitMessage},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(Pass(Repeat("a b\n", c.lines)), Repeat("a&nbsp;b\n", c.kept)) << c.lines;
+    EXPECT_EQ(console.bytes(), c.console) << c.lines;
+  }
+}
+
+TEST(InlinePass, LongRunsOfBracketsAndSegments) {
+  {
+    // 8191 '<' arrive as eight pieces; each stops at the escaping limit,
+    // the last one losing the newline.
+    ConsoleCapture console;
+    EXPECT_EQ(Pass(std::string(8191, '<') + "\n"), Repeat("&lt;", 255 * 8));
+    EXPECT_EQ(console.bytes(), Repeat(ExtractMessage(1024) + EscapeMessage(1020), 7) + EscapeMessage(1020));
+  }
+  {
+    // Many segments on one line, and a nested segment behind a long run.
+    ConsoleCapture console;
+    EXPECT_EQ(Pass(Repeat("<a.gif>", 146) + "\n" + std::string(1000, '<') + "b<c.htm>\n"),
+              Repeat("<IMG SRC=\"a.gif\">", 146) + "\n" + Repeat("&lt;", 255) + "<A HREF=\"c.htm\">b</A>\n");
+    EXPECT_EQ(console.bytes(), EscapeMessage(1020));
+  }
+}
+
+}  // namespace
+}  // namespace tamsek
