@@ -70,7 +70,7 @@ struct FindRecord {
   std::uint16_t time;      // FAT packed: hours << 11 | minutes << 5 | seconds / 2
   std::uint16_t date;      // FAT packed: (year - 1980) << 9 | month << 5 | day
   std::uint32_t size;
-  char name[13];           // 8.3, capitals, NUL-terminated
+  char name[13];  // 8.3, capitals, NUL-terminated
 };
 
 inline constexpr std::uint8_t kAttrDirectory = 0x10;
@@ -88,16 +88,34 @@ void ConsoleOut(const char* bytes, std::size_t n);
 void ConsoleFlush();
 
 // Full-screen use of the terminal: raw keys without echo, restored on every
-// way out (normal exit, signals, suspend).
+// way out (normal exit, signals, suspend). EndScreen may be called any
+// number of times, also without BeginScreen.
 void BeginScreen();
 void EndScreen();
 
+// Called when the screen was given back to the shell and taken again (a
+// suspended program resumed), so the program can draw it anew. It runs from
+// KeyWaiting or WaitForKey, never from a signal handler.
+void SetRedraw(void (*redraw)());
+
 // True when a key byte is waiting. On a terminal, key sequences become the
-// DOS key bytes (0 then a scan code); when standard input is not a terminal
-// its bytes are the keys and its end reads as ESC.
+// DOS key bytes (0 then a scan code). When standard input is not a terminal
+// its bytes are the keys, given one at a time as the program asks for them,
+// so none is ever waiting ahead; its end reads as ESC.
 bool KeyWaiting();
+// Returns when a key byte can be read (at once at the end of the input).
+void WaitForKey();
 // One key byte, waiting for it.
 unsigned char ReadKey();
+
+// Another source of keys in place of the keyboard (tests); nullptr puts the
+// keyboard back. Returns the source in force.
+struct KeySource {
+  bool (*waiting)();
+  void (*wait)();
+  unsigned char (*read)();
+};
+const KeySource* SetKeySource(const KeySource* source);
 
 // ---- Exit ----------------------------------------------------------------
 

@@ -1,11 +1,175 @@
-// Full-screen terminal use and the keyboard.
+// Full-screen terminal use: raw keys while the browser runs, and the
+// terminal given back as it was found on every way out, signals included.
+// Signal handlers only restore the saved settings and write fixed bytes;
+// all else happens in the main flow.
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
 #include "platform/host.h"
+#include "platform/posix/terminal_state.h"
 
 namespace tamsek::host {
 
-void BeginScreen() {}
-void EndScreen() {}
-bool KeyWaiting() { return false; }
-unsigned char ReadKey() { return 0x1B; }
+namespace {
+
+struct termios gSaved;
+bool gHaveSaved = false;  // standard input is a terminal and was set raw
+bool gOutputIsTerminal = false;
+volatile sig_atomic_t gActive = 0;
+volatile sig_atomic_t gResumed = 0;
+int gWake[2] = {-1, -1};
+void (*gRedraw)() = nullptr;
+
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction gPrevious[sizeof kEndSignals / sizeof kEndSignals[0]];
+struct sigaction gPreviousTstp;
+struct sigaction gPreviousCont;
+
+void WriteFixed(const char* s, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(STDOUT_FILENO, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+// Attributes reset and the cursor shown (VT form: the terminal does not know
+// the PC-98 one).
+constexpr char kPlainCursor[] = "\x1b[0m\x1b[?25h";
+// Where the program itself leaves the cursor when it ends: column 0, row 17.
+constexpr char kEndPosition[] = "\x1b[18;01H";
+
+// Async-signal-safe.
+void GiveBack(int when, bool moveCursor) {
+  if (gHaveSaved) tcsetattr(STDIN_FILENO, when, &gSaved);
+  if (gOutputIsTerminal) {
+    if (moveCursor) WriteFixed(kEndPosition, sizeof kEndPosition - 1);
+    WriteFixed(kPlainCursor, sizeof kPlainCursor - 1);
+  }
+}
+
+// No echo, no line editing, Enter as CR, Ctrl+S and Ctrl+Q as keys; Ctrl+C
+// and Ctrl+Z still signal. Output processing stays (the driver adds CR to LF).
+void TakeRaw() {
+  if (!gHaveSaved) return;
+  struct termios raw = gSaved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
+  raw.c_lflag |= ISIG;
+  raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON | ISTRIP));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+}
+
+void Wake() {
+  if (gWake[1] >= 0) (void)!write(gWake[1], "r", 1);
+}
+
+void OnEndSignal(int sig) {
+  if (gActive) {
+    gActive = 0;
+    GiveBack(TCSANOW, true);
+  }
+  // Ends the program as the signal would have, once this handler returns.
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnSuspend(int) {
+  const int savedErrno = errno;
+  const bool active = gActive != 0;
+  if (active) GiveBack(TCSANOW, true);
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);  // stops here until continued
+  sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  struct sigaction sa {};
+  sa.sa_handler = OnSuspend;
+  sigfillset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  if (active) {
+    gResumed = 1;
+    Wake();
+  }
+  errno = savedErrno;
+}
+
+// Also after a stop that could not be caught (SIGSTOP).
+void OnContinue(int) {
+  const int savedErrno = errno;
+  if (gActive) {
+    gResumed = 1;
+    Wake();
+  }
+  errno = savedErrno;
+}
+
+void Install(int sig, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigfillset(&sa.sa_mask);  // one handler at a time
+  sigaction(sig, &sa, previous);
+}
+
+void EndAtExit() { EndScreen(); }
+
+}  // namespace
+
+void BeginScreen() {
+  if (gActive) return;
+  gOutputIsTerminal = isatty(STDOUT_FILENO) != 0;
+  gHaveSaved = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &gSaved) == 0;
+  if (gWake[0] < 0 && pipe2(gWake, O_NONBLOCK | O_CLOEXEC) != 0) gWake[0] = gWake[1] = -1;
+  static bool registered = false;
+  if (!registered) {
+    std::atexit(EndAtExit);
+    registered = true;
+  }
+  for (std::size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
+    Install(kEndSignals[i], OnEndSignal, &gPrevious[i]);
+  }
+  Install(SIGTSTP, OnSuspend, &gPreviousTstp);
+  Install(SIGCONT, OnContinue, &gPreviousCont);
+  gResumed = 0;
+  gActive = 1;
+  TakeRaw();
+}
+
+void EndScreen() {
+  if (!gActive) return;
+  ConsoleFlush();
+  gActive = 0;
+  GiveBack(TCSADRAIN, false);
+  for (std::size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
+    sigaction(kEndSignals[i], &gPrevious[i], nullptr);
+  }
+  sigaction(SIGTSTP, &gPreviousTstp, nullptr);
+  sigaction(SIGCONT, &gPreviousCont, nullptr);
+}
+
+void SetRedraw(void (*redraw)()) { gRedraw = redraw; }
+
+int ResumeWakeFd() { return gActive ? gWake[0] : -1; }
+
+void ServiceResume() {
+  if (!gResumed) return;
+  gResumed = 0;
+  char drain[16];
+  while (gWake[0] >= 0 && read(gWake[0], drain, sizeof drain) > 0) {
+  }
+  if (!gActive) return;
+  TakeRaw();
+  if (gRedraw != nullptr) gRedraw();
+}
 
 }  // namespace tamsek::host

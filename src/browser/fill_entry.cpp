@@ -1,0 +1,64 @@
+#include <cstring>
+
+#include "browser/file_table.h"
+#include "browser/scan_directory.h"
+#include "document/current_directory.h"
+#include "document/two_byte_char.h"
+#include "platform/host.h"
+
+namespace tamsek {
+
+namespace {
+
+constexpr int kPreviewRead = 50;  // bytes taken from the file
+constexpr int kPreviewCut = 48;   // a two-byte character may end one further
+
+host::TextReader PreviewReader;
+
+void ReadPreview(FileEntry& entry) {
+  char path[kPathRoom];
+  if (!ComposePath(entry.name, path) || !host::OpenTextRead(path, PreviewReader)) return;
+  int got = 0;
+  while (got < kPreviewRead) {
+    const int n = host::ReadText(PreviewReader, entry.preview + got, kPreviewRead - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  host::CloseText(PreviewReader);
+  entry.preview[got] = '\0';  // an earlier NUL in the text ends it sooner
+
+  for (int i = 0; i < kPreviewRead; ++i) {
+    if (i >= kPreviewCut) {
+      entry.preview[i] = '\0';
+      break;
+    }
+    if (IsTwoByteChar(entry.preview + i)) {
+      ++i;
+    } else if (entry.preview[i] == '\n') {
+      entry.preview[i] = ' ';
+    }
+  }
+}
+
+}  // namespace
+
+void FillEntry(int index) {
+  FileEntry& entry = FileTable[index];
+  std::memcpy(entry.name, FoundFile.name, kNameRoom);
+  entry.name[kNameRoom - 1] = '\0';
+  LowerSingleByteLetters(entry.name);
+
+  entry.size = FoundFile.size;
+  entry.year = static_cast<std::uint16_t>(FoundFile.date >> 9);
+  entry.month = static_cast<std::uint16_t>((FoundFile.date >> 5) & 0x0F);
+  entry.day = static_cast<std::uint16_t>(FoundFile.date & 0x1F);
+  entry.hour = static_cast<std::uint16_t>(FoundFile.time >> 11);
+  entry.minute = static_cast<std::uint16_t>((FoundFile.time >> 5) & 0x3F);
+
+  // Cleared first, so the walk below never meets bytes of an earlier scan.
+  std::memset(entry.preview, 0, sizeof entry.preview);
+  if (entry.size == 0) return;
+  ReadPreview(entry);
+}
+
+}  // namespace tamsek

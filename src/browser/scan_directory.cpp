@@ -1,0 +1,41 @@
+#include "browser/scan_directory.h"
+
+#include <cstring>
+
+#include "browser/file_table.h"
+#include "document/current_directory.h"
+#include "platform/host.h"
+
+namespace tamsek {
+
+void ScanDirectory() {
+  for (FileEntry& entry : FileTable) entry.name[0] = '\0';
+
+  char pattern[kPathRoom];
+  int next = 0;
+  if (ComposePath("*.txt", pattern)) {
+    for (bool found = host::FindFirst(pattern, 0, FoundFile); found && next < kFileTableEntries;
+         found = host::FindNext(FoundFile)) {
+      FillEntry(next++);
+    }
+  }
+
+  if (ComposePath("*.", pattern)) {
+    for (bool found = host::FindFirst(pattern, host::kAttrDirectory, FoundFile); found && next < kFileTableEntries;
+         found = host::FindNext(FoundFile)) {
+      if ((FoundFile.attribute & host::kAttrDirectory) == 0) continue;  // a file without extension
+      FillEntry(next);
+      FileEntry& entry = FileTable[next];
+      if (std::strcmp(entry.name, ".") == 0) {
+        entry.name[0] = '\0';
+        continue;
+      }
+      if (std::strcmp(entry.name, "..") == 0) std::memcpy(entry.name, kParentName, sizeof kParentName);
+      ++next;
+    }
+  }
+
+  MarkConverted();
+}
+
+}  // namespace tamsek

@@ -1,0 +1,128 @@
+// The keyboard. On a terminal the bytes of its key sequences become DOS key
+// bytes; otherwise standard input's bytes are the keys as they stand, one
+// each time the program asks, and its end is ESC.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host.h"
+#include "platform/posix/key_decoder.h"
+#include "platform/posix/terminal_state.h"
+
+namespace tamsek::host {
+
+namespace {
+
+constexpr int kLoneEscWaitMs = 50;  // a sequence's bytes come much closer together
+constexpr unsigned char kEsc = 0x1B;
+
+const KeySource* gSource = nullptr;
+
+struct Keys {
+  int inputKind = -1;  // -1 not yet known, 0 not a terminal, 1 a terminal
+  bool ended = false;
+  KeyDecoder decoder;
+  unsigned char queue[256];
+  int head = 0;
+  int count = 0;
+};
+
+Keys gKeys;
+
+bool FromTerminal() {
+  if (gKeys.inputKind < 0) gKeys.inputKind = isatty(STDIN_FILENO) ? 1 : 0;
+  return gKeys.inputKind == 1;
+}
+
+void Push(const unsigned char* bytes, int n) {
+  for (int i = 0; i < n && gKeys.count < static_cast<int>(sizeof gKeys.queue); ++i) {
+    gKeys.queue[(gKeys.head + gKeys.count++) % sizeof gKeys.queue] = bytes[i];
+  }
+}
+
+unsigned char Pop() {
+  const unsigned char b = gKeys.queue[gKeys.head];
+  gKeys.head = (gKeys.head + 1) % static_cast<int>(sizeof gKeys.queue);
+  --gKeys.count;
+  return b;
+}
+
+// Reads what standard input has, after waiting up to timeoutMs (-1: until
+// something comes or the program is resumed). False when nothing came.
+bool TakeInput(int timeoutMs) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {ResumeWakeFd(), POLLIN, 0}};
+  const int r = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
+  if (r <= 0) return false;  // time up, or a signal
+  if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) != 0) return false;
+  if (fds[0].revents == 0) return false;
+  // At most what the queue can take, decoded (two key bytes per byte).
+  unsigned char raw[64];
+  const int room = (static_cast<int>(sizeof gKeys.queue) - gKeys.count) / kMaxKeyBytes;
+  if (room == 0) return false;
+  const ssize_t got = read(STDIN_FILENO, raw, static_cast<std::size_t>(room < 64 ? room : 64));
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (got <= 0) {
+    gKeys.ended = true;
+    return true;
+  }
+  if (!FromTerminal()) {
+    Push(raw, static_cast<int>(got));
+    return true;
+  }
+  for (ssize_t i = 0; i < got; ++i) {
+    unsigned char out[kMaxKeyBytes];
+    Push(out, FeedKeyByte(gKeys.decoder, raw[i], out));
+  }
+  return true;
+}
+
+// An ESC at the end of what came: wait a moment for the rest of its sequence.
+void CompleteSequence() {
+  while (SequenceOpen(gKeys.decoder) && !gKeys.ended) {
+    if (!TakeInput(kLoneEscWaitMs)) {
+      unsigned char out[kMaxKeyBytes];
+      Push(out, EndOfPause(gKeys.decoder, out));
+    }
+  }
+}
+
+}  // namespace
+
+const KeySource* SetKeySource(const KeySource* source) {
+  const KeySource* previous = gSource;
+  gSource = source;
+  return previous;
+}
+
+bool KeyWaiting() {
+  if (gSource != nullptr) return gSource->waiting();
+  ServiceResume();
+  if (!FromTerminal() || gKeys.ended) return false;
+  if (gKeys.count == 0) {
+    TakeInput(0);
+    CompleteSequence();
+  }
+  return gKeys.count > 0;
+}
+
+void WaitForKey() {
+  if (gSource != nullptr) {
+    gSource->wait();
+    return;
+  }
+  for (;;) {
+    ServiceResume();
+    if (gKeys.count > 0 || gKeys.ended) return;
+    ConsoleFlush();  // everything drawn is on the screen before we wait
+    if (TakeInput(-1)) CompleteSequence();
+  }
+}
+
+unsigned char ReadKey() {
+  if (gSource != nullptr) return gSource->read();
+  WaitForKey();
+  return gKeys.count > 0 ? Pop() : kEsc;
+}
+
+}  // namespace tamsek::host
