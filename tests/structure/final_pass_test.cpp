@@ -1,0 +1,134 @@
+#include "structure/final_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "structure_fixture.h"
+#include "worked_example.h"
+
+namespace tamsek {
+namespace {
+
+using test::ConsoleCapture;
+using test::Finish;
+using test::kClosing;
+using test::kHead;
+using test::kHeadEnd;
+using test::LayoutAndFinish;
+using test::Sjis;
+
+const std::string kTab = Sjis(u8"　　　　");
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string document;
+  for (const auto& line : lines) document += line + "\n";
+  return document;
+}
+
+TEST(FinalPass, LeavesAPageWithoutTabsOrMarkersAsItIs) {
+  ConsoleCapture console;
+  EXPECT_EQ(Finish(test::kWorkedPage, "TNN0KKDDM122RR0CSGEN"), test::kWorkedPage);
+  EXPECT_EQ(console.bytes(), "");
+}
+
+TEST(FinalPass, Lines) {
+  struct Case {
+    std::string line;
+    char kind;
+    std::string finished;
+  };
+  const std::string hyou = Sjis(u8"表");  // its second byte is a backslash
+  const Case cases[] = {
+      {"\tx<BR>", 'N', kTab + "x<BR>"},
+      {"\t\tx", 'N', kTab + kTab + "x"},
+      {"a\t", 'D', "a" + kTab},
+      {hyou + "\t", 'N', hyou + kTab},
+      {"\x81\t", 'N', "\x81" + kTab},  // a lead byte alone
+      {kHead + "a\tb</TITLE></HEAD><BODY>", 'T', kHead + "a" + kTab + "b</TITLE></HEAD><BODY>"},
+      // Block lines keep their tabs and spaces.
+      {"a \tb", 'G', "a \tb"},
+      // A '<' before 'R' or 'C' is a leftover marker wherever it stands,
+      // even before text the inline pass escaped and inside a block.
+      {"x<R", 'N', "x&lt;R"},
+      {"x<C<BR>", 'N', "x&lt;C<BR>"},
+      {"x<R&lt;a&lt;b&gt;<BR>", 'N', "x&lt;R&lt;a&lt;b&gt;<BR>"},
+      {"<Rx<BR>", 'N', "&lt;Rx<BR>"},
+      {"x<R", 'G', "x&lt;R"},
+      {"\tx<R", 'G', "\tx&lt;R"},
+      {"x<r<BR>", 'N', "x<r<BR>"},
+      {"<", 'N', "<"},
+      // The tags the passes write.
+      {"<P ALIGN=\"RIGHT\">a<BR>", 'R', "<P ALIGN=\"RIGHT\">a<BR>"},
+      {"<DIV ALIGN=\"CENTER\">a</DIV>", 'C', "<DIV ALIGN=\"CENTER\">a</DIV>"},
+      {"<A HREF=\"a.htm\">b</A><IMG SRC=\"c.gif\"><PRE>", 'N', "<A HREF=\"a.htm\">b</A><IMG SRC=\"c.gif\"><PRE>"},
+  };
+  for (const auto& c : cases) {
+    const std::string kinds = std::string("N") + c.kind;
+    EXPECT_EQ(Finish("t\n" + c.line + "\n" + kClosing, kinds), "t\n" + c.finished + "\n" + kClosing)
+        << test::Utf8(c.line) << " as " << c.kind;
+  }
+}
+
+TEST(FinalPass, EndsEveryLine) {
+  // The last line before a NUL keeps its last byte and gets a newline.
+  EXPECT_EQ(Finish("a\nb\tc", "TN"), "a\nb" + kTab + "c\n");
+  EXPECT_EQ(Finish("a\nx<R", "TN"), "a\nx&lt;R\n");
+  EXPECT_EQ(Finish("", ""), "");
+}
+
+// Markers left on lines whose kind went before them, followed by each tag
+// the layout pass appends.
+TEST(FinalPass, LeftoverMarkersAfterTheLayoutTags) {
+  struct Case {
+    std::vector<std::string> lines;  // as the inline pass leaves them
+    std::string kinds;
+    std::string page;
+  };
+  const Case cases[] = {
+      {{"x<R"}, "T", kHead + "x&lt;R" + kHeadEnd},
+      {{"t", Sjis(u8"・a"), Sjis(u8"・x<R")}, "TDD", kHead + "t" + kHeadEnd + "<UL><LI>a\n<LI>x&lt;R</UL>\n"},
+      {{"t", Sjis(u8"・x<R"), Sjis(u8"・b")}, "TDD", kHead + "t" + kHeadEnd + "<UL><LI>x&lt;R\n<LI>b</UL>\n"},
+      {{"t", "&nbsp;x<C"}, "TK", kHead + "t" + kHeadEnd + "<DL><DD>x&lt;C</DL>\n"},
+      {{"t", "1.a", "2.x<R"}, "T12", kHead + "t" + kHeadEnd + "<OL><LI>a\n<LI>x&lt;R</OL>\n"},
+      {{"t", "1.&nbsp;x<R", ""}, "TNB", kHead + "t" + kHeadEnd + "1.&nbsp;x&lt;R<P>\n\n"},
+      {{"t", "1.&nbsp;x<C"}, "TN", kHead + "t" + kHeadEnd + "1.&nbsp;x&lt;C<BR>\n"},
+      {{"t", "&lt;", "x<R", "&lt;"}, "TSGE", kHead + "t" + kHeadEnd + "<PRE>\nx&lt;R\n</PRE>\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LayoutAndFinish(Lines(c.lines), c.kinds), c.page + kClosing) << Lines(c.lines);
+  }
+}
+
+TEST(FinalPass, LongTitles) {
+  // The longest title form is one line of 1024 bytes and comes back whole;
+  // a longer title is kept as it is, without its head.
+  const std::string t983(983, 'x');
+  const std::string t984(984, 'x');
+  ConsoleCapture console;
+  EXPECT_EQ(LayoutAndFinish(t983 + "\n", "T"), kHead + t983 + kHeadEnd + kClosing);
+  EXPECT_EQ(console.Take(), "");
+  EXPECT_EQ(LayoutAndFinish(t984 + "\n", "T"), t984 + "\n" + kClosing);
+  EXPECT_EQ(console.Take(), test::LengthMessage(984));
+}
+
+TEST(FinalPass, GrowsThePageWithoutCuttingIt) {
+  // Eight lines of 994 tabs: a layout page of 8049 bytes, 63713 once finished.
+  std::string document = "t\n";
+  std::string page = kHead + "t" + kHeadEnd;
+  for (int i = 0; i < 8; ++i) {
+    document += std::string(994, '\t') + "\n";
+    for (int k = 0; k < 994; ++k) page += kTab;
+    page += "<BR>\n";
+  }
+  page += kClosing;
+  ConsoleCapture console;
+  const std::string finished = LayoutAndFinish(document, "TNNNNNNNN");
+  EXPECT_EQ(finished.size(), 63713u);
+  EXPECT_EQ(finished, page);
+  EXPECT_EQ(console.bytes(), "");
+}
+
+}  // namespace
+}  // namespace tamsek
