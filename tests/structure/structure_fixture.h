@@ -19,8 +19,8 @@ namespace tamsek::test {
 inline JobBuffers& SetUp(std::string_view document, std::string_view kinds = {}) {
   JobBuffers& job = Job();
   ClearJobBuffers(job);
-  std::memcpy(job.DocumentBuffer, document.data(), document.size());
-  std::memcpy(job.LineKinds, kinds.data(), kinds.size());
+  if (!document.empty()) std::memcpy(job.DocumentBuffer, document.data(), document.size());
+  if (!kinds.empty()) std::memcpy(job.LineKinds, kinds.data(), kinds.size());
   return job;
 }
 
