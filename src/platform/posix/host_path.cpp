@@ -1,8 +1,8 @@
 #include "platform/posix/host_path.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,25 +47,63 @@ struct DirectoryCache {
 
 DirectoryCache gCache;
 
+// Reads the names of a directory straight from the kernel into a static
+// buffer: opendir would allocate, and a conversion job allocates nothing.
+class DirectoryReader {
+ public:
+  explicit DirectoryReader(const char* dir)
+      : fd_(open(*dir != '\0' ? dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~DirectoryReader() {
+    if (fd_ >= 0) close(fd_);
+  }
+  DirectoryReader(const DirectoryReader&) = delete;
+  DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+
+  // The next name, or nullptr at the end (or on a read error).
+  const char* Next() {
+    if (pos_ == len_) {
+      if (fd_ < 0) return nullptr;
+      const long got = syscall(SYS_getdents64, fd_, gBuffer.bytes, sizeof gBuffer.bytes);
+      if (got <= 0) return nullptr;
+      pos_ = 0;
+      len_ = static_cast<std::size_t>(got);
+    }
+    // struct linux_dirent64: inode (8), offset (8), record length (2),
+    // type (1), then the NUL-terminated name.
+    const unsigned char* record = gBuffer.bytes + pos_;
+    std::uint16_t recordLength;
+    std::memcpy(&recordLength, record + 16, sizeof recordLength);
+    pos_ += recordLength;
+    return reinterpret_cast<const char*>(record + 19);
+  }
+
+ private:
+  struct Buffer {
+    alignas(8) unsigned char bytes[32768];
+  };
+  static Buffer gBuffer;  // one reader at a time: a job never nests them
+  int fd_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+};
+
+DirectoryReader::Buffer DirectoryReader::gBuffer;
+
 bool Load(const char* dir, const struct stat& st) {
   gCache.valid = false;
-  DIR* d = opendir(*dir != '\0' ? dir : ".");
-  if (d == nullptr) return false;
+  DirectoryReader d(dir);
+  if (!d.ok()) return false;
   std::size_t used = 0;
   std::size_t count = 0;
-  bool fits = true;
-  while (dirent* e = readdir(d)) {
-    const std::size_t len = std::strlen(e->d_name);
-    if (count == DirectoryCache::kMaxNames || used + len + 1 > DirectoryCache::kArena) {
-      fits = false;
-      break;
-    }
+  while (const char* name = d.Next()) {
+    const std::size_t len = std::strlen(name);
+    if (count == DirectoryCache::kMaxNames || used + len + 1 > DirectoryCache::kArena) return false;
     gCache.offsets[count++] = static_cast<std::uint32_t>(used);
-    std::memcpy(gCache.names + used, e->d_name, len + 1);
+    std::memcpy(gCache.names + used, name, len + 1);
     used += len + 1;
   }
-  closedir(d);
-  if (!fits) return false;
   std::sort(gCache.offsets, gCache.offsets + count, [](std::uint32_t a, std::uint32_t b) {
     const char* na = gCache.names + a;
     const char* nb = gCache.names + b;
@@ -94,15 +132,13 @@ const char* FindFolded(const char* dir, const char* name) {
     // Too large to cache: look through it once.
     static char winner[kHostNameRoom];
     bool found = false;
-    if (DIR* d = opendir(*dir != '\0' ? dir : ".")) {
-      while (dirent* e = readdir(d)) {
-        if (CompareFolded(e->d_name, name) == 0 && std::strlen(e->d_name) < sizeof winner &&
-            (!found || std::strcmp(e->d_name, winner) < 0)) {
-          std::strcpy(winner, e->d_name);
-          found = true;
-        }
+    DirectoryReader d(dir);
+    while (const char* entry = d.Next()) {
+      if (CompareFolded(entry, name) == 0 && std::strlen(entry) < sizeof winner &&
+          (!found || std::strcmp(entry, winner) < 0)) {
+        std::strcpy(winner, entry);
+        found = true;
       }
-      closedir(d);
     }
     return found ? winner : nullptr;
   }
