@@ -1,5 +1,7 @@
 #include "document/extract_line.h"
 
+#include <cstring>
+
 #include "console/console_sink.h"
 #include "document/two_byte_char.h"
 
@@ -8,6 +10,20 @@ namespace tamsek {
 int ExtractLine(JobBuffers& job, int position) {
   const char* src = job.DocumentBuffer + position;
   char* line = job.LineBuffer;
+  // Neither a newline nor a NUL can be the second byte of a two-byte
+  // character, so the first of them ends the line wherever the pairs fall:
+  // a line that fits is one block copy.
+  const char* end = strchrnul(src, '\n');
+  const int len = static_cast<int>(end - src);
+  if (len < kLineCapacity) {
+    if (*end == '\n') {
+      std::memcpy(line, src, static_cast<std::size_t>(len) + 1);
+      line[len + 1] = '\0';
+      return len + 1;
+    }
+    std::memcpy(line, src, static_cast<std::size_t>(len) + 1);
+    return len;
+  }
   int j = 0;
   while (j < kLineCapacity) {
     if (IsTwoByteChar(src)) {

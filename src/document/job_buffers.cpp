@@ -5,10 +5,16 @@
 namespace tamsek {
 
 namespace {
-JobBuffers gJob;
+JobBuffers gJob;      // static storage: all zero when the program starts
+bool gUsed = false;   // whether anything may have written it since
+}  // namespace
+
+JobBuffers& Job() {
+  gUsed = true;
+  return gJob;
 }
 
-JobBuffers& Job() { return gJob; }
+bool JobBuffersUntouched() { return !gUsed; }
 
 void ClearJobBuffers(JobBuffers& job) { std::memset(&job, 0, sizeof job); }
 

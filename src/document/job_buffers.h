@@ -37,6 +37,10 @@ struct JobBuffers {
 // The one instance of the run.
 JobBuffers& Job();
 
+// True until Job() is first called: the static buffers are then still all
+// zero, as clearing would leave them.
+bool JobBuffersUntouched();
+
 // Every buffer to 0 over its whole room (start of a job).
 void ClearJobBuffers(JobBuffers& job);
 

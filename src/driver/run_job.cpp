@@ -46,8 +46,11 @@ bool NamesSameFile(const char* inputName, const char* outputName) {
 }  // namespace
 
 bool RunJob(const char* inputName, const char* outputName) {
+  // The first job of a run finds its buffers all zero already; clearing
+  // 140 KiB for nothing is a good part of a whole conversion's work.
+  const bool untouched = JobBuffersUntouched();
   JobBuffers& job = Job();
-  ClearJobBuffers(job);
+  if (!untouched) ClearJobBuffers(job);
 
   const int n = LoadSource(job, inputName);
   if (n < 0) {
