@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/posix/host_path.h"
@@ -45,14 +46,24 @@ int ReadText(TextReader& reader, char* dst, int max) {
       reader.pos = 0;
       reader.len = static_cast<int>(got);
     }
-    const unsigned char c = reader.buffer[reader.pos++];
-    if (c == '\r') continue;
-    if (c == 0x1A) {
+    // Copy up to the next CR (dropped) or 0x1A (the end), a run at a time.
+    const unsigned char* from = reader.buffer + reader.pos;
+    int run = reader.len - reader.pos;
+    if (run > max - n) run = max - n;
+    const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(run));
+    if (cr != nullptr) run = static_cast<int>(static_cast<const unsigned char*>(cr) - from);
+    const void* eof = std::memchr(from, 0x1A, static_cast<std::size_t>(run));
+    if (eof != nullptr) {
+      run = static_cast<int>(static_cast<const unsigned char*>(eof) - from);
+      std::memcpy(dst + n, from, static_cast<std::size_t>(run));
+      n += run;
       reader.ended = true;
       reader.pos = reader.len;
       break;
     }
-    dst[n++] = static_cast<char>(c);
+    std::memcpy(dst + n, from, static_cast<std::size_t>(run));
+    n += run;
+    reader.pos += run + (cr != nullptr ? 1 : 0);
   }
   return n;
 }
