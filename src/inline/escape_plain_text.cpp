@@ -15,54 +15,80 @@ int Put(char* out, int j, const char* text, int n) {
   return j + n;
 }
 
+void ShowLimit(int j) {
+  ConsoleWrite(esc::kYellow);
+  // "ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました %u文字\n"
+  ConsolePrint("\xb4\xd7\xb0:\x92\xca\x8f\xed\x95\xb6\x8e\x9a\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82"
+               "\xaa\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
+               static_cast<unsigned>(j));
+}
+
+// Writes the converted form of the space, '<' or '>' at p.
+int PutSpecial(const char* p, char* out, int j, int keepSpaces) {
+  switch (*p) {
+    case ' ':
+      if (keepSpaces == 1) {
+        out[j] = ' ';
+        return j + 1;
+      }
+      return Put(out, j, "&nbsp;", 6);
+    case '>':
+      return Put(out, j, "&gt;", 4);
+    default:
+      // The alignment markers at the end of a line stay as typed: the
+      // layout pass takes them off, the final pass escapes what is left.
+      if ((p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0')) {
+        out[j] = '<';
+        return j + 1;
+      }
+      return Put(out, j, "&lt;", 4);
+  }
+}
+
+// The limit is reached before a character: what is written stays.
+void Stop(char* out, int j) {
+  out[j] = '\0';
+  ShowLimit(j);
+}
+
+bool IsSpecial(char c, int keepSpaces) { return c == '<' || c == '>' || (c == ' ' && keepSpaces != 1); }
+
 }  // namespace
 
 void EscapePlainText(JobBuffers& job, int keepSpaces) {
   const char* p = job.TokenBuffer;
   char* out = job.LineOutBuffer;
+  const char* specials = keepSpaces == 1 ? "<>" : " <>";
   int j = 0;
-  while (*p != '\0') {
-    if (j > kEscapeLimit) {
-      ConsoleWrite(esc::kYellow);
-      // "ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました %u文字\n"
-      ConsolePrint("\xb4\xd7\xb0:\x92\xca\x8f\xed\x95\xb6\x8e\x9a\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82"
-                   "\xaa\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
-                   static_cast<unsigned>(j));
-      break;
+  // Runs of ordinary bytes are copied whole. Space, '<', '>' and NUL are
+  // never part of a two-byte character, so a run never cuts one. Inside a
+  // run output and input advance together, so the limit test can fail there
+  // only when the run reaches past 1019 bytes of output; only then are its
+  // characters walked one by one.
+  for (;;) {
+    int run = static_cast<int>(std::strcspn(p, specials));
+    if (j + run > kEscapeLimit + 1) {
+      // Find the first character that starts past the limit; a two-byte
+      // character that starts on it is written whole. The walk starts at
+      // the nearest known character start: after any byte that is not a
+      // lead byte, a character begins.
+      const int bound = kEscapeLimit + 1 - j;  // below run, and 0 or less once past the limit
+      int k = bound > 0 ? bound : 0;
+      while (k > 0 && IsLeadByte(static_cast<unsigned char>(p[k - 1]))) --k;
+      while (k < bound) k += IsTwoByteChar(p + k) + 1;
+      if (k < run) {
+        std::memcpy(out + j, p, static_cast<std::size_t>(k));
+        return Stop(out, j + k);
+      }
     }
-    // A pair is one character for the limit as well, so it is never cut.
-    if (IsTwoByteChar(p)) {
-      out[j] = p[0];
-      out[j + 1] = p[1];
-      j += 2;
-      p += 2;
-      continue;
+    std::memcpy(out + j, p, static_cast<std::size_t>(run));
+    j += run;
+    p += run;
+    for (; IsSpecial(*p, keepSpaces); ++p) {
+      if (j > kEscapeLimit) return Stop(out, j);
+      j = PutSpecial(p, out, j, keepSpaces);
     }
-    switch (*p) {
-      case ' ':
-        if (keepSpaces == 1) {
-          out[j++] = ' ';
-        } else {
-          j = Put(out, j, "&nbsp;", 6);
-        }
-        break;
-      case '>':
-        j = Put(out, j, "&gt;", 4);
-        break;
-      case '<':
-        // The alignment markers at the end of a line stay as typed: the
-        // layout pass takes them off, the final pass escapes what is left.
-        if ((p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0')) {
-          out[j++] = '<';
-        } else {
-          j = Put(out, j, "&lt;", 4);
-        }
-        break;
-      default:
-        out[j++] = *p;
-        break;
-    }
-    ++p;
+    if (*p == '\0') break;
   }
   out[j] = '\0';
 }

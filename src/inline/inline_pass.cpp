@@ -48,7 +48,7 @@ void InlinePass(JobBuffers& job) {
     // exactly what TokenBuffer would receive; only the segment is copied.
     for (int q = 0; q < n;) {
       int length = 0;
-      const int kind = FindSegment(job.LineBuffer + q, length);
+      const int kind = FindSegment(job.LineBuffer + q, n - q, length);
       std::memcpy(job.TokenBuffer, job.LineBuffer + q, static_cast<std::size_t>(length));
       job.TokenBuffer[length] = '\0';
       q += length;

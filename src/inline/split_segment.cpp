@@ -2,47 +2,48 @@
 
 #include <cstring>
 
-#include "document/two_byte_char.h"
-
 namespace tamsek {
 
-int FindSegment(const char* rest, int& length) {
-  // Up to the first '>': how many '<' stand before it, where the first one
-  // is, and the last two (of three or more, only those form the nested
-  // segment).
-  int m = 0;
-  const char* first = nullptr;
-  const char* secondLast = nullptr;
-  const char* last = nullptr;
-  const char* p = rest;
-  while (*p != '\0' && *p != '>') {
-    if (IsTwoByteChar(p)) {
-      p += 2;
-      continue;
+namespace {
+
+const char* Find(const char* from, const char* end, char c) {
+  return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+}
+
+}  // namespace
+
+// Neither '<' nor '>' can be either byte of a two-byte character, so plain
+// byte searches find exactly the brackets a scan stepping over pairs finds.
+int FindSegment(const char* rest, int restLength, int& length) {
+  length = restLength;
+  const char* gt = Find(rest, rest + restLength, '>');
+  if (gt == nullptr) return kPlainSegment;
+  const char* first = Find(rest, gt, '<');
+  if (first == nullptr) return kPlainSegment;  // a '>' before any '<'
+
+  // The opening '<' is the first one when there are one or two before the
+  // '>', and the second-last when there are more.
+  const char* opening = first;
+  const char* second = Find(first + 1, gt, '<');
+  if (second != nullptr) {
+    const char* last = second;
+    while (const char* next = Find(last + 1, gt, '<')) {
+      opening = last;
+      last = next;
     }
-    if (*p == '<') {
-      if (++m == 1) first = p;
-      secondLast = last;
-      last = p;
-    }
-    ++p;
   }
-  if (*p == '\0' || m == 0) {
-    length = static_cast<int>(p - rest + std::strlen(p));
-    return kPlainSegment;
-  }
-  const char* opening = m <= 2 ? first : secondLast;
   if (opening != rest) {
     length = static_cast<int>(opening - rest);
     return kPlainSegment;
   }
-  length = static_cast<int>(p - rest + 1);
-  return m == 1 ? kSingleSegment : kNestedSegment;
+  // Only one or two '<' can leave the opening at the start.
+  length = static_cast<int>(gt - rest + 1);
+  return second == nullptr ? kSingleSegment : kNestedSegment;
 }
 
 int SplitSegment(JobBuffers& job) {
   int length = 0;
-  const int kind = FindSegment(job.TokenBuffer, length);
+  const int kind = FindSegment(job.TokenBuffer, static_cast<int>(std::strlen(job.TokenBuffer)), length);
   job.TokenBuffer[length] = '\0';
   return kind;
 }

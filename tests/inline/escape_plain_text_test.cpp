@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "document/two_byte_char.h"
 #include "inline_fixture.h"
 #include "support/test_support.h"
 
@@ -90,6 +92,62 @@ TEST(EscapePlainText, StopsBeforeACharacterOnceTheOutputPasses1018Bytes) {
     ConsoleCapture console;
     EXPECT_EQ(Escape(c.segment, c.keepSpaces), c.output) << c.segment.size();
     EXPECT_EQ(console.bytes(), c.console) << c.segment.size();
+  }
+}
+
+// The rules one character at a time, as a yardstick for the run copying.
+struct Reference {
+  std::string output;
+  int stoppedAt = -1;
+};
+
+Reference EscapeByRule(const std::string& segment, int keepSpaces) {
+  Reference r;
+  const char* p = segment.c_str();
+  while (*p != '\0') {
+    const int j = static_cast<int>(r.output.size());
+    if (j > 1018) {
+      r.stoppedAt = j;
+      break;
+    }
+    if (IsTwoByteChar(p)) {
+      r.output.append(p, 2);
+      p += 2;
+      continue;
+    }
+    if (*p == ' ') {
+      r.output += keepSpaces == 1 ? " " : "&nbsp;";
+    } else if (*p == '>') {
+      r.output += "&gt;";
+    } else if (*p == '<') {
+      const bool marker = (p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0');
+      r.output += marker ? "<" : "&lt;";
+    } else {
+      r.output += *p;
+    }
+    ++p;
+  }
+  return r;
+}
+
+TEST(EscapePlainText, AgreesWithTheRulesOnMixedText) {
+  // Bytes chosen to meet every rule: brackets, markers, spaces, lead and
+  // trail bytes that pair or do not, katakana, newlines.
+  const char alphabet[] = {'a', ' ', '<', '>', 'R', 'C', '\n', '\t', '&', '\x81', '\x82', '\x9f', '\xe0',
+                           '\xfc', '\x40', '\x7e', '\x7f', '\x80', '\xa0', '\xb1', '\xdf', '\xfd', '5'};
+  std::mt19937 random(20240521);
+  for (int round = 0; round < 3000; ++round) {
+    // Mostly near the limit, where runs and characters meet it.
+    const int length = round % 3 == 0 ? static_cast<int>(random() % 60) : 900 + static_cast<int>(random() % 250);
+    // Long stretches of one kind of byte, so that runs get long.
+    const int spread = 1 + static_cast<int>(random() % sizeof alphabet);
+    std::string segment;
+    for (int k = 0; k < length; ++k) segment += alphabet[random() % static_cast<unsigned>(spread)];
+    const int keepSpaces = static_cast<int>(random() % 2);
+    const Reference expected = EscapeByRule(segment, keepSpaces);
+    ConsoleCapture console;
+    ASSERT_EQ(Escape(segment, keepSpaces), expected.output) << "round " << round;
+    ASSERT_EQ(console.bytes(), expected.stoppedAt < 0 ? "" : LimitMessage(expected.stoppedAt)) << "round " << round;
   }
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "document/two_byte_char.h"
 #include "support/test_support.h"
 
 namespace tamsek {
@@ -77,13 +79,48 @@ TEST(SplitSegment, FindSegmentReadsTheLineInPlace) {
   // Same cut as SplitSegment, without touching the text.
   const char line[] = "ab<c<d>e\n";
   int length = -1;
-  EXPECT_EQ(FindSegment(line, length), kPlainSegment);
+  EXPECT_EQ(FindSegment(line, 9, length), kPlainSegment);
   EXPECT_EQ(length, 2);
-  EXPECT_EQ(FindSegment(line + 2, length), kNestedSegment);
+  EXPECT_EQ(FindSegment(line + 2, 7, length), kNestedSegment);
   EXPECT_EQ(length, 5);
-  EXPECT_EQ(FindSegment(line + 7, length), kPlainSegment);
+  EXPECT_EQ(FindSegment(line + 7, 2, length), kPlainSegment);
   EXPECT_EQ(length, 2);
   EXPECT_STREQ(line, "ab<c<d>e\n");
+}
+
+// The splitter's rules read literally, stepping over two-byte characters.
+Segment SplitByRule(const std::string& rest) {
+  std::vector<size_t> opens;
+  size_t k = 0;
+  while (k < rest.size() && rest[k] != '>') {
+    if (IsTwoByteChar(rest.c_str() + k)) {
+      k += 2;
+      continue;
+    }
+    if (rest[k] == '<') opens.push_back(k);
+    ++k;
+  }
+  const size_t m = opens.size();
+  if (k == rest.size() || m == 0) return {rest, 0};
+  const size_t opening = m <= 2 ? opens[0] : opens[m - 2];
+  if (opening != 0) return {rest.substr(0, opening), 0};
+  return {rest.substr(0, k + 1), static_cast<int>(m)};
+}
+
+TEST(SplitSegment, AgreesWithTheRulesOnMixedText) {
+  const char alphabet[] = {'<', '>', 'a', ' ', '\x81', '\x40', '\xe0', '\xb1'};
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    const int length = 1 + static_cast<int>(random() % 40);
+    for (int k = 0; k < length; ++k) line += alphabet[random() % sizeof alphabet];
+    std::vector<Segment> expected;
+    for (size_t q = 0; q < line.size();) {
+      expected.push_back(SplitByRule(line.substr(q)));
+      q += expected.back().text.size();
+    }
+    ASSERT_EQ(Cut(line), expected) << line;
+  }
 }
 
 }  // namespace
