@@ -31,13 +31,14 @@ void ConvertAnchor(JobBuffers& job) {
   if (length > kAnchorLimit) {
     ConsoleWrite(esc::kYellow);
     // "ｴﾗｰ:<xx<xx>処理で文字数がｵｰﾊﾞｰしました %u文字\n"
-    ConsolePrint("\xb4\xd7\xb0:<xx<xx>\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0"
-                 "\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
-                 static_cast<unsigned>(length));
+    ConsolePrint(
+        "\xb4\xd7\xb0:<xx<xx>\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0"
+        "\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
+        static_cast<unsigned>(length));
     return;
   }
 
-  // The inner '<' parts label and target.
+  // The inner '<' separates label and target.
   int inner = 1;
   while (inner < length && segment[inner] != '<') inner += IsTwoByteChar(segment + inner) ? 2 : 1;
   const int end = length - 1;  // the closing '>'

@@ -18,13 +18,14 @@ int Put(char* out, int j, const char* text, int n) {
 void ShowLimit(int j) {
   ConsoleWrite(esc::kYellow);
   // "ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました %u文字\n"
-  ConsolePrint("\xb4\xd7\xb0:\x92\xca\x8f\xed\x95\xb6\x8e\x9a\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82"
-               "\xaa\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
-               static_cast<unsigned>(j));
+  ConsolePrint(
+      "\xb4\xd7\xb0:\x92\xca\x8f\xed\x95\xb6\x8e\x9a\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82"
+      "\xaa\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
+      static_cast<unsigned>(j));
 }
 
 // Writes the converted form of the space, '<' or '>' at p.
-int PutSpecial(const char* p, char* out, int j, int keepSpaces) {
+int PutEscaped(const char* p, char* out, int j, int keepSpaces) {
   switch (*p) {
     case ' ':
       if (keepSpaces == 1) {
@@ -51,14 +52,14 @@ void Stop(char* out, int j) {
   ShowLimit(j);
 }
 
-bool IsSpecial(char c, int keepSpaces) { return c == '<' || c == '>' || (c == ' ' && keepSpaces != 1); }
+bool IsEscaped(char c, int keepSpaces) { return c == '<' || c == '>' || (c == ' ' && keepSpaces != 1); }
 
 }  // namespace
 
 void EscapePlainText(JobBuffers& job, int keepSpaces) {
   const char* p = job.TokenBuffer;
   char* out = job.LineOutBuffer;
-  const char* specials = keepSpaces == 1 ? "<>" : " <>";
+  const char* escaped = keepSpaces == 1 ? "<>" : " <>";
   int j = 0;
   // Runs of ordinary bytes are copied whole. Space, '<', '>' and NUL are
   // never part of a two-byte character, so a run never cuts one. Inside a
@@ -66,7 +67,7 @@ void EscapePlainText(JobBuffers& job, int keepSpaces) {
   // only when the run reaches past 1019 bytes of output; only then are its
   // characters walked one by one.
   for (;;) {
-    int run = static_cast<int>(std::strcspn(p, specials));
+    int run = static_cast<int>(std::strcspn(p, escaped));
     if (j + run > kEscapeLimit + 1) {
       // Find the first character that starts past the limit; a two-byte
       // character that starts on it is written whole. The walk starts at
@@ -84,9 +85,9 @@ void EscapePlainText(JobBuffers& job, int keepSpaces) {
     std::memcpy(out + j, p, static_cast<std::size_t>(run));
     j += run;
     p += run;
-    for (; IsSpecial(*p, keepSpaces); ++p) {
+    for (; IsEscaped(*p, keepSpaces); ++p) {
       if (j > kEscapeLimit) return Stop(out, j);
-      j = PutSpecial(p, out, j, keepSpaces);
+      j = PutEscaped(p, out, j, keepSpaces);
     }
     if (*p == '\0') break;
   }

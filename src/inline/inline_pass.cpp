@@ -58,9 +58,10 @@ void InlinePass(JobBuffers& job) {
       if (workLength + outLength > kDocumentCapacity) {
         ConsoleWrite(esc::kYellow);
         // "ｴﾗｰ:LINK処理で文字数がｵｰﾊﾞｰしました %u文字\n"
-        ConsolePrint("\xb4\xd7\xb0:LINK\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0\x82"
-                     "\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
-                     static_cast<unsigned>(workLength + outLength));
+        ConsolePrint(
+            "\xb4\xd7\xb0:LINK\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0\x82"
+            "\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
+            static_cast<unsigned>(workLength + outLength));
         return;  // the later passes work on the unconverted text
       }
       std::memcpy(work + workLength, job.LineOutBuffer, static_cast<std::size_t>(outLength) + 1);
@@ -69,9 +70,10 @@ void InlinePass(JobBuffers& job) {
     if (i > kInlineLineLimit) {
       ConsoleWrite(esc::kYellow);
       // "ｴﾗｰ:LINK処理で行数をｵｰﾊﾞｰしました %u行\n"
-      ConsolePrint("\xb4\xd7\xb0:LINK\x8f\x88\x97\x9d\x82\xc5\x8ds\x90\x94\x82\xf0\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82"
-                   "\xb5\x82\xbd %u\x8ds\n",
-                   static_cast<unsigned>(i));
+      ConsolePrint(
+          "\xb4\xd7\xb0:LINK\x8f\x88\x97\x9d\x82\xc5\x8ds\x90\x94\x82\xf0\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82"
+          "\xb5\x82\xbd %u\x8ds\n",
+          static_cast<unsigned>(i));
       break;
     }
   }

@@ -133,8 +133,9 @@ Reference EscapeByRule(const std::string& segment, int keepSpaces) {
 TEST(EscapePlainText, AgreesWithTheRulesOnMixedText) {
   // Bytes chosen to meet every rule: brackets, markers, spaces, lead and
   // trail bytes that pair or do not, katakana, newlines.
-  const char alphabet[] = {'a', ' ', '<', '>', 'R', 'C', '\n', '\t', '&', '\x81', '\x82', '\x9f', '\xe0',
-                           '\xfc', '\x40', '\x7e', '\x7f', '\x80', '\xa0', '\xb1', '\xdf', '\xfd', '5'};
+  const char alphabet[] = {'a',    ' ',    '<',    '>',    'R',    'C',    '\n',   '\t',
+                           '&',    '\x81', '\x82', '\x9f', '\xe0', '\xfc', '\x40', '\x7e',
+                           '\x7f', '\x80', '\xa0', '\xb1', '\xdf', '\xfd', '5'};
   std::mt19937 random(20240521);
   for (int round = 0; round < 3000; ++round) {
     // Mostly near the limit, where runs and characters meet it.

@@ -61,6 +61,78 @@ TEST(InlinePage, EveryInlineForm) {
   EXPECT_EQ(r.output.find(Sjis(u8"ｴﾗｰ")), std::string::npos) << test::Utf8(r.output);
 }
 
+TEST(InlinePage, TableExamplesAsNormalLines) {
+  // The examples of the splitter, escaping, image and anchor tables, each
+  // on a normal line of its own.
+  struct Case {
+    std::u8string line;
+    std::u8string text;
+  };
+  const Case cases[] = {
+      {u8"a<b>z", u8"a&lt;b&gt;z"},
+      {u8"<x<y>>", u8"&lt;x&lt;y&gt;&gt;"},
+      {u8"<a<b<c>", u8"&lt;a&lt;b&lt;c&gt;"},
+      {u8"<<<a>", u8"&lt;&lt;&lt;a&gt;"},
+      {u8"a>b<c>d", u8"a&gt;b&lt;c&gt;d"},
+      {u8"<>", u8"&lt;&gt;"},
+      {u8"a>b <x.gif>", u8"a&gt;b&nbsp;&lt;x.gif&gt;"},
+      {u8"x <a.gif><b.jpg> y", u8"x&nbsp;<IMG SRC=\"a.gif\"><IMG SRC=\"b.jpg\">&nbsp;y"},
+      {u8"Call <home<123-456> now", u8"Call&nbsp;<A HREF=\"tel:123-456\">home</A>&nbsp;now"},
+      {u8"<a<b.c<d.e>", u8"&lt;a<A HREF=\"d.e\">b.c</A>"},
+      {u8"a b", u8"a&nbsp;b"},
+      {u8"1<2", u8"1&lt;2"},
+      {u8"x<r", u8"x&lt;r"},
+      {u8"<Rx", u8"&lt;Rx"},
+      {u8"a&b", u8"a&b"},
+      {u8"<photo.gif>", u8"<IMG SRC=\"photo.gif\">"},
+      {u8"<Photo.JPG>", u8"<IMG SRC=\"Photo.JPG\">"},
+      {u8"<img/top.gif>", u8"<IMG SRC=\"img/top.gif\">"},
+      {u8"<a b.gif>", u8"<IMG SRC=\"a b.gif\">"},
+      {u8"<.gif>", u8"<IMG SRC=\".gif\">"},
+      {u8"<ｼｬｼﾝ.gif>", u8"<IMG SRC=\"ｼｬｼﾝ.gif\">"},
+      {u8"<写真.gif>", u8"&lt;写真.gif&gt;"},
+      {u8"<pic.jpeg>", u8"&lt;pic.jpeg&gt;"},
+      {u8"<a.gif >", u8"&lt;a.gif&nbsp;&gt;"},
+      {u8"<index.htm>", u8"&lt;index.htm&gt;"},
+      {u8"<b>", u8"&lt;b&gt;"},
+      {u8"<a&b.gif>", u8"<IMG SRC=\"a&b.gif\">"},
+      {u8"<top<index.htm>", u8"<A HREF=\"index.htm\">top</A>"},
+      {u8"<home<123-456>", u8"<A HREF=\"tel:123-456\">home</A>"},
+      {u8"<home<1:123-456>", u8"<A HREF=\"tel:123-456\" accesskey=\"1\">home</A>"},
+      {u8"<a<*:5>", u8"<A HREF=\"tel:5\" accesskey=\"*\">a</A>"},
+      {u8"<a<12:34>", u8"<A HREF=\"tel:12:34\">a</A>"},
+      {u8"<mail<x@y>", u8"<A HREF=\"mailto:x@y\">mail</A>"},
+      {u8"<mail<3:x@y>", u8"<A HREF=\"mailto:x@y\" accesskey=\"3\">mail</A>"},
+      {u8"<a<mailto:x@y>", u8"<A HREF=\"mailto:mailto:x@y\">a</A>"},
+      {u8"<menu<#:menu.htm>", u8"<A HREF=\"menu.htm\" accesskey=\"#\">menu</A>"},
+      {u8"<logo.gif<2:index.htm>", u8"<A HREF=\"index.htm\" accesskey=\"2\"><IMG SRC=\"logo.gif\"></A>"},
+      {u8"<写真.gif<index.htm>", u8"<A HREF=\"index.htm\">写真.gif</A>"},
+      {u8"<ホーム<index.htm>", u8"<A HREF=\"index.htm\">ホーム</A>"},
+      {u8"<a b<c.htm>", u8"<A HREF=\"c.htm\">a&nbsp;b</A>"},
+      {u8"<a<b.htm >", u8"<A HREF=\"b.htm \">a</A>"},
+      {u8"<a<1:>", u8"<A HREF=\"tel:\" accesskey=\"1\">a</A>"},
+      {u8"<a<1:x>", u8"&lt;a&lt;1:x&gt;"},
+      {u8"<a<b>", u8"&lt;a&lt;b&gt;"},
+      {u8"<a<12 34>", u8"&lt;a&lt;12&nbsp;34&gt;"},
+      {u8"<a<電話.htm>", u8"&lt;a&lt;電話.htm&gt;"},
+      {u8"<<a.gif>", u8"&lt;&lt;a.gif&gt;"},
+      {u8"<a<>", u8"&lt;a&lt;&gt;"},
+  };
+  std::u8string source = u8"Examples\n";
+  std::u8string page = u8"<HTML><HEAD><TITLE>Examples</TITLE></HEAD><BODY>\n";
+  for (const auto& c : cases) {
+    source += c.line + u8"\n";
+    page += c.text + u8"<BR>\n";
+  }
+  page += u8"</BODY></HTML>\n";
+  TempDir dir;
+  WriteFile(dir / "memo.txt", Sjis(source));
+  auto r = RunTamsek(dir.path(), {"memo.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(test::Utf8(ReadFile(dir / "memo.htm")), test::Utf8(Crlf(Sjis(page))));
+  EXPECT_EQ(r.output.find(Sjis(u8"ｴﾗｰ")), std::string::npos) << test::Utf8(r.output);
+}
+
 TEST(InlinePage, OverLongResultLeavesTheTextUnconverted) {
   // 18 lines of 596 bytes each once their spaces are escaped outgrow the
   // document; the page is laid out from the source as loaded.

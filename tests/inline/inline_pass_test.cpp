@@ -38,7 +38,9 @@ const std::string kLineLimitMessage = "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:LINK処
 std::string EscapeMessage(int j) {
   return "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました ") + std::to_string(j) + Sjis(u8"文字\n");
 }
-std::string ExtractMessage(int j) { return Sjis(u8"ｴﾗｰ:行取出処理で文字数をｵｰﾊﾞｰしました ") + std::to_string(j) + "\n"; }
+std::string ExtractMessage(int j) {
+  return Sjis(u8"ｴﾗｰ:行取出処理で文字数をｵｰﾊﾞｰしました ") + std::to_string(j) + "\n";
+}
 
 TEST(InlinePass, ConvertsWholeLines) {
   struct Case {
@@ -135,8 +137,8 @@ TEST(InlinePass, DocumentLengthLimit) {
     std::string console;  // empty when the document is converted
   };
   const Case cases[] = {
-      {std::string(22, 'a') + "\n", ""},                      // exactly 10240
-      {std::string(23, 'a') + "\n", LengthMessage(10241)},    // one byte more
+      {std::string(22, 'a') + "\n", ""},                           // exactly 10240
+      {std::string(23, 'a') + "\n", LengthMessage(10241)},         // one byte more
       {std::string(21, 'a') + "<a.gif>\n", LengthMessage(10255)},  // counted per segment
   };
   for (const auto& c : cases) {
