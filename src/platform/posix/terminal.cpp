@@ -114,11 +114,15 @@ void OnContinue(int) {
   errno = savedErrno;
 }
 
-void Install(int sig, void (*handler)(int), struct sigaction* previous) {
+// A signal ignored when the program started (nohup, a background job of a
+// shell without job control) stays ignored.
+void Install(int sig, void (*handler)(int), struct sigaction* previous, bool keepIgnored) {
+  sigaction(sig, nullptr, previous);
+  if (keepIgnored && previous->sa_handler == SIG_IGN) return;
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigfillset(&sa.sa_mask);  // one handler at a time
-  sigaction(sig, &sa, previous);
+  sigaction(sig, &sa, nullptr);
 }
 
 void EndAtExit() { EndScreen(); }
@@ -136,10 +140,10 @@ void BeginScreen() {
     registered = true;
   }
   for (std::size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
-    Install(kEndSignals[i], OnEndSignal, &gPrevious[i]);
+    Install(kEndSignals[i], OnEndSignal, &gPrevious[i], true);
   }
-  Install(SIGTSTP, OnSuspend, &gPreviousTstp);
-  Install(SIGCONT, OnContinue, &gPreviousCont);
+  Install(SIGTSTP, OnSuspend, &gPreviousTstp, true);
+  Install(SIGCONT, OnContinue, &gPreviousCont, false);
   gResumed = 0;
   gActive = 1;
   TakeRaw();

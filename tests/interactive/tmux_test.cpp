@@ -1,0 +1,340 @@
+// The browser in a real terminal: tmux runs it, send-keys types, and
+// capture-pane reads the screen. The terminal's settings (stty -g) must be
+// the same after the program as before it, however it ended.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "interactive_test_support.h"
+#include "support/test_support.h"
+
+namespace tamsek {
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs a shell command and gives its standard output.
+std::string Shell(const std::string& command, int* status = nullptr) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int s = pclose(p);
+    if (status != nullptr) *status = s;
+  }
+  return out;
+}
+
+bool Have(const std::string& program) {
+  int status = -1;
+  Shell("command -v " + program + " >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+    std::string line = text.substr(start, nl - start);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// One tmux server on a private socket, with one 80 x 24 pane that runs the
+// program inside a small script: it records stty -g before and after, the
+// program's process id and its exit status.
+class TmuxSession {
+ public:
+  explicit TmuxSession(const std::string& cwd) : cwd_(cwd) {
+    // A shell with job control, as a user has: the program runs in a process
+    // group of its own, which Ctrl+Z can stop. While it is stopped the script
+    // waits for the test to say "resume", then brings it back with fg.
+    const std::string w = work_.path() + "/";
+    test::WriteFile(w + "run",
+                    "set -m; trap : INT\n"
+                    "cd " +
+                        Quote(cwd_) + " && stty -g > " + Quote(w + "before") +
+                        "\n"
+                        "sh -c 'echo $$ > " +
+                        w + "pid; exec " + TAMSEK_BINARY +
+                        "'\n"
+                        "rc=$?\n"
+                        "while [ $rc -eq 148 ]; do\n"
+                        "  while [ ! -e " +
+                        Quote(w + "resume") +
+                        " ]; do sleep 0.05; done\n"
+                        "  rm -f " +
+                        Quote(w + "resume") +
+                        "; fg > /dev/null; rc=$?\n"
+                        "done\n"
+                        "echo $rc > " +
+                        Quote(w + "rc.tmp") + "; stty -g > " + Quote(w + "after") +
+                        "\n"
+                        "mv " +
+                        Quote(w + "rc.tmp") + " " + Quote(w + "rc") +
+                        "\n"
+                        "exec sleep 600\n");
+    Tmux("new-session -d -x 80 -y 24 " + Quote("exec bash " + Quote(w + "run")));
+  }
+  void Resume() const { test::WriteFile(work_ / "resume", ""); }
+  ~TmuxSession() { Tmux("kill-server"); }
+
+  std::string Tmux(const std::string& args) const {
+    return Shell("LC_ALL=C.UTF-8 TERM=xterm tmux -u -f /dev/null -S " + Quote(work_ / "socket") + " " + args +
+                 " 2>/dev/null");
+  }
+  std::vector<std::string> Screen() const { return Lines(Tmux("capture-pane -p -t 0")); }
+  std::vector<std::string> ScreenWithColours() const { return Lines(Tmux("capture-pane -p -e -t 0")); }
+  void Keys(const std::string& keys) const { Tmux("send-keys -t 0 " + keys); }
+  std::string Format(const std::string& format) const {
+    std::string s = Tmux("display-message -p -t 0 " + Quote(format));
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
+  std::string Row(std::size_t row) const {
+    const std::vector<std::string> screen = Screen();
+    return row < screen.size() ? screen[row] : "";
+  }
+
+  // Waits (a few seconds at most) until the condition holds.
+  static bool Until(const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+  }
+  bool UntilRow(std::size_t row, const std::string& text) const {
+    return Until([&] { return Row(row) == text; });
+  }
+  bool UntilRowHas(std::size_t row, const std::string& text) const {
+    return Until([&] { return Row(row).find(text) != std::string::npos; });
+  }
+
+  // The window row (0-9) standing on the cyan bar, or -1.
+  int Highlighted() const {
+    const std::vector<std::string> rows = ScreenWithColours();
+    for (std::size_t r = 2; r < 12 && r < rows.size(); ++r) {
+      if (rows[r].find("46m") != std::string::npos) return static_cast<int>(r) - 2;
+    }
+    return -1;
+  }
+
+  pid_t Pid() const {
+    std::string text;
+    Until([&] {
+      text = test::FileExists(work_ / "pid") ? test::ReadFile(work_ / "pid") : "";
+      return !text.empty() && text.back() == '\n';
+    });
+    return text.empty() ? -1 : static_cast<pid_t>(std::stol(text));
+  }
+  std::string TerminalSettings() const { return Shell("stty -g -F " + Format("#{pane_tty}")); }
+
+  // After the program: its exit status as the shell saw it, and the stty
+  // settings recorded before and after it.
+  int WaitForExit() const {
+    if (!Until([&] { return test::FileExists(work_ / "rc"); })) return -1;
+    return std::stoi(test::ReadFile(work_ / "rc"));
+  }
+  std::string Before() const { return test::ReadFile(work_ / "before"); }
+  std::string After() const { return test::ReadFile(work_ / "after"); }
+
+ private:
+  test::TempDir work_;
+  std::string cwd_;
+};
+
+// A tree with text files, a subdirectory, a directory named "ソ" (Shift-JIS
+// 0x83 0x5C) and a text that begins with escape sequences.
+class TmuxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Have("tmux") || !Have("bash")) GTEST_SKIP() << "tmux (and bash) are needed";
+    test::WriteFile(dir_ / "memo.txt", test::Sjis(u8"メモの題\n本文です\n"));
+    test::WriteFile(dir_ / "evil.txt", "\x1b]0;PWNED\x07\x1b[2J\x1b[31mred");
+    mkdir((dir_ / "sub").c_str(), 0755);
+    test::WriteFile(dir_ / "sub/inner.txt", "inner\n");
+    mkdir((dir_ / kSo).c_str(), 0755);
+    home_ = test::DosDirectory(dir_.path());
+    texts_ = test::HostOrder(dir_.path(), {"memo.txt", "evil.txt"});
+    dirs_ = test::HostOrder(dir_.path(), {"..", "sub", kSo});
+  }
+
+  // Index of an entry in the browser's list of the test directory.
+  int IndexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+      if (texts_[i] == name) return static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < dirs_.size(); ++i) {
+      if (dirs_[i] == name) return static_cast<int>(texts_.size() + i);
+    }
+    return -1;
+  }
+
+  // Puts the highlight on the entry, one key at a time: keys that come while
+  // the list is redrawn are dropped, as a held-down key's are.
+  void Choose(const TmuxSession& t, int index) const {
+    for (int from = t.Highlighted(); from != index; from = t.Highlighted()) {
+      ASSERT_GE(from, 0);
+      t.Keys(from < index ? "Down" : "Up");
+      const int to = from < index ? from + 1 : from - 1;
+      ASSERT_TRUE(TmuxSession::Until([&] { return t.Highlighted() == to; })) << "highlight on " << to;
+    }
+  }
+
+  bool UntilStarted(const TmuxSession& t) const { return t.UntilRowHas(0, "Velmor TAMSEK") && t.UntilRow(12, home_); }
+
+  static constexpr const char* kSo = "\xe3\x82\xbd";  // ソ
+  test::TempDir dir_;
+  std::string home_;
+  std::vector<std::string> texts_;
+  std::vector<std::string> dirs_;
+};
+
+TEST_F(TmuxTest, WalkConvertAndQuitWithEsc) {
+  TmuxSession t(dir_.path());
+  ASSERT_TRUE(UntilStarted(t)) << test::Utf8(t.Tmux("capture-pane -p -t 0"));
+
+  const std::vector<std::string> screen = t.Screen();
+  EXPECT_EQ(screen[0], " Velmor TAMSEK  Ver99B                                            終了:ESC or Q");
+  EXPECT_EQ(screen[1], "---ﾌｧｲﾙ名-------日付---時刻----ﾌｧｲﾙ内容-----------------------------------------");
+  EXPECT_EQ(screen[12], home_);
+  EXPECT_EQ(screen[14], " CHTMLに変換するﾌｧｲﾙを選びEnterｷｰを押します");
+  EXPECT_EQ(screen[15], " 変換されたﾌｧｲﾙは 同じファイル名で xxxx.htm になります");
+  const std::string memoRow = screen[2 + IndexOf("memo.txt")];
+  EXPECT_EQ(memoRow.substr(0, 14), " memo    .txt ");
+  EXPECT_NE(memoRow.find("メモの題 本文です"), std::string::npos) << memoRow;
+  // The escape sequences of evil.txt are shown, not obeyed.
+  EXPECT_NE(screen[2 + IndexOf("evil.txt")].find(" ]0;PWNED  [2J [31mred"), std::string::npos);
+  EXPECT_NE(t.Format("#{pane_title}"), "PWNED");
+  // The parent's "←" keeps the columns: "<DIR>" in column 9.
+  EXPECT_EQ(screen[2 + IndexOf("..")].substr(0, 1 + 3 + 7 + 5), " ←       <DIR>");
+  EXPECT_EQ(screen[2 + IndexOf(kSo)].substr(0, 1 + 3 + 6 + 5), " ソ      <DIR>");
+  EXPECT_EQ(t.Format("#{cursor_flag}"), "0") << "the cursor is hidden";
+  EXPECT_NE(t.TerminalSettings(), t.Before()) << "raw keys while the browser runs";
+
+  EXPECT_EQ(t.Highlighted(), 0);
+  t.Keys("Down");
+  EXPECT_TRUE(TmuxSession::Until([&] { return t.Highlighted() == 1; }));
+  t.Keys("Up");
+  EXPECT_TRUE(TmuxSession::Until([&] { return t.Highlighted() == 0; }));
+  // Keys without a meaning here change nothing.
+  t.Keys("Home End PgUp Left Right IC DC F5 a");
+  t.Keys("Up");
+  EXPECT_TRUE(TmuxSession::Until([&] { return t.Highlighted() == 0; }));
+  EXPECT_EQ(t.Row(12), home_);
+
+  // Enter on memo.txt: the page, the report from row 17, the mark.
+  Choose(t, IndexOf("memo.txt"));
+  t.Keys("Enter");
+  ASSERT_TRUE(t.UntilRow(17, "変換が終了しました")) << test::Utf8(t.Tmux("capture-pane -p -t 0"));
+  EXPECT_TRUE(t.UntilRowHas(18, "memo.txt"));
+  EXPECT_TRUE(t.UntilRowHas(19, "memo.htm"));
+  EXPECT_TRUE(test::FileExists(dir_ / "memo.htm"));
+  EXPECT_NE(test::ReadFile(dir_ / "memo.htm").find(test::Sjis(u8"メモの題")), std::string::npos);
+  EXPECT_TRUE(t.UntilRowHas(2 + static_cast<std::size_t>(IndexOf("memo.txt")), "･memo    .txt"));
+  EXPECT_EQ(t.Highlighted(), IndexOf("memo.txt")) << "the highlight stays on the converted file";
+
+  // Into sub and back with "←".
+  Choose(t, IndexOf("sub"));
+  t.Keys("Enter");
+  ASSERT_TRUE(t.UntilRow(12, home_ + "\\sub"));
+  EXPECT_TRUE(t.Row(17).empty()) << "the first key cleared the report";
+  EXPECT_TRUE(t.UntilRowHas(2, "inner   .txt"));
+  EXPECT_EQ(t.Row(3).substr(0, 1 + 3), " ←");
+  EXPECT_EQ(t.Highlighted(), 0);
+  Choose(t, 1);
+  t.Keys("Enter");
+  ASSERT_TRUE(t.UntilRow(12, home_));
+
+  // Into ソ, whose second byte is the backslash, and back.
+  Choose(t, IndexOf(kSo));
+  t.Keys("Enter");
+  ASSERT_TRUE(t.UntilRow(12, home_ + "\\ソ"));
+  EXPECT_TRUE(t.UntilRowHas(2, "←"));
+  t.Keys("Enter");
+  ASSERT_TRUE(t.UntilRow(12, home_));
+
+  t.Keys("Escape");
+  EXPECT_EQ(t.WaitForExit(), 1);
+  EXPECT_EQ(t.After(), t.Before());
+  EXPECT_EQ(t.Format("#{cursor_flag}"), "1") << "the cursor is shown again";
+  EXPECT_EQ(t.Format("#{cursor_y}"), "17");
+}
+
+TEST_F(TmuxTest, PageDownIsTakenAsQLikeOnAPcKeyboard) {
+  TmuxSession t(dir_.path());
+  ASSERT_TRUE(UntilStarted(t));
+  t.Keys("PgDn");
+  EXPECT_EQ(t.WaitForExit(), 1);
+  EXPECT_EQ(t.After(), t.Before());
+  EXPECT_EQ(t.Format("#{cursor_flag}"), "1");
+}
+
+TEST_F(TmuxTest, SignalsGiveTheTerminalBack) {
+  struct Case {
+    const char* what;
+    int signal;  // 0: Ctrl+C typed
+  };
+  for (const Case& c : {Case{"Ctrl+C", 0}, Case{"SIGINT", SIGINT}, Case{"SIGTERM", SIGTERM}, Case{"SIGHUP", SIGHUP}}) {
+    TmuxSession t(dir_.path());
+    ASSERT_TRUE(UntilStarted(t)) << c.what;
+    if (c.signal == 0) {
+      t.Keys("C-c");
+    } else {
+      kill(t.Pid(), c.signal);
+    }
+    EXPECT_EQ(t.WaitForExit(), 128 + (c.signal == 0 ? SIGINT : c.signal)) << c.what;
+    EXPECT_EQ(t.After(), t.Before()) << c.what;
+    EXPECT_EQ(t.Format("#{cursor_flag}"), "1") << c.what;
+  }
+}
+
+TEST_F(TmuxTest, SuspendedAndResumedTheScreenWorksAgain) {
+  TmuxSession t(dir_.path());
+  ASSERT_TRUE(UntilStarted(t));
+  const pid_t pid = t.Pid();
+  t.Keys("C-z");
+  ASSERT_TRUE(TmuxSession::Until([&] {
+    const std::string stat = test::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && stat.substr(close + 2, 1) == "T";
+  })) << "stopped";
+  EXPECT_EQ(t.TerminalSettings(), t.Before()) << "given back while stopped";
+  EXPECT_EQ(t.Format("#{cursor_flag}"), "1");
+
+  // Whatever the terminal showed meanwhile, the program draws it all again.
+  Shell("printf '\\033[2J\\033[Hshell output' > " + t.Format("#{pane_tty}"));
+  ASSERT_TRUE(t.UntilRow(0, "shell output"));
+  t.Resume();
+  ASSERT_TRUE(UntilStarted(t)) << test::Utf8(t.Tmux("capture-pane -p -t 0"));
+  EXPECT_TRUE(t.UntilRowHas(2 + static_cast<std::size_t>(IndexOf("memo.txt")), "memo    .txt"));
+  EXPECT_NE(t.TerminalSettings(), t.Before()) << "raw keys again";
+  EXPECT_EQ(t.Format("#{cursor_flag}"), "0");
+
+  // Enter arrives as CR again (a line feed would move the highlight down).
+  Choose(t, IndexOf("memo.txt"));
+  t.Keys("Enter");
+  EXPECT_TRUE(t.UntilRow(17, "変換が終了しました"));
+  t.Keys("q");
+  EXPECT_EQ(t.WaitForExit(), 1);
+  EXPECT_EQ(t.After(), t.Before());
+}
+
+}  // namespace
+}  // namespace tamsek
