@@ -58,7 +58,8 @@ TEST_F(FillEntryTest, PreviewIsTheTextsFirstBytesWithLineFeedsAsSpaces) {
     test::WriteFile(dir_ / "memo.txt", c.content);
     const FileEntry& e = Fill("MEMO.TXT", static_cast<std::uint32_t>(c.content.size()));
     EXPECT_EQ(test::Utf8(e.preview), test::Utf8(c.preview)) << c.what;
-    EXPECT_EQ(e.size, c.content.size()) << c.what;
+    // "+" copies the packed field: a reference to it would be misaligned.
+    EXPECT_EQ(+e.size, c.content.size()) << c.what;
   }
 }
 
@@ -100,20 +101,20 @@ TEST_F(FillEntryTest, DateAndTimeComeFromThePackedFields) {
   FoundFile.time = static_cast<std::uint16_t>(9 << 11 | 5 << 5 | 58 / 2);  // 09:05:58
   FillEntry(0);
   const FileEntry& e = FileTable[0];
-  EXPECT_EQ(e.year, 19);
-  EXPECT_EQ(e.month, 3);
-  EXPECT_EQ(e.day, 7);
-  EXPECT_EQ(e.hour, 9);
-  EXPECT_EQ(e.minute, 5);
+  EXPECT_EQ(+e.year, 19);
+  EXPECT_EQ(+e.month, 3);
+  EXPECT_EQ(+e.day, 7);
+  EXPECT_EQ(+e.hour, 9);
+  EXPECT_EQ(+e.minute, 5);
 
   FoundFile.date = static_cast<std::uint16_t>(127 << 9 | 12 << 5 | 31);
   FoundFile.time = static_cast<std::uint16_t>(23 << 11 | 59 << 5 | 29);
   FillEntry(0);
-  EXPECT_EQ(e.year, 127);
-  EXPECT_EQ(e.month, 12);
-  EXPECT_EQ(e.day, 31);
-  EXPECT_EQ(e.hour, 23);
-  EXPECT_EQ(e.minute, 59);
+  EXPECT_EQ(+e.year, 127);
+  EXPECT_EQ(+e.month, 12);
+  EXPECT_EQ(+e.day, 31);
+  EXPECT_EQ(+e.hour, 23);
+  EXPECT_EQ(+e.minute, 59);
 }
 
 }  // namespace

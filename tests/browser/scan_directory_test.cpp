@@ -106,10 +106,11 @@ TEST_F(ScanDirectoryTest, NamesDifferingOnlyInCaseAreListedOnceAsTheProgramWould
   EXPECT_EQ(UsedNames().size(), 3u);  // and the parent
   const FileEntry& dup = FileTable[test::IndexOf("dup.txt")];
   EXPECT_STREQ(dup.preview, "small");
-  EXPECT_EQ(dup.size, 5u);
+  // "+" copies the packed field: a reference to it would be misaligned.
+  EXPECT_EQ(+dup.size, 5u);
   const FileEntry& mix = FileTable[test::IndexOf("mix.txt")];
   EXPECT_STREQ(mix.preview, "first in order");
-  EXPECT_EQ(mix.size, 14u);
+  EXPECT_EQ(+mix.size, 14u);
 }
 
 TEST_F(ScanDirectoryTest, AFullTableHoldsTheFirst256TextsAndNoDirectory) {
@@ -191,7 +192,7 @@ TEST_F(MarkConvertedTest, PageStatesFromTheDatesAndTimes) {
   EXPECT_EQ(test::IndexOf("orphan.htm"), -1);
   for (int i = 0; i < kFileTableEntries && FileTable[i].name[0] != '\0'; ++i) {
     if (!IsTextEntry(FileTable[i])) {
-      EXPECT_EQ(FileTable[i].htmState, HtmNone) << FileTable[i].name;
+      EXPECT_EQ(+FileTable[i].htmState, HtmNone) << FileTable[i].name;
     }
   }
 }
