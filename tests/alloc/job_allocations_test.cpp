@@ -187,8 +187,9 @@ TEST_F(JobAllocations, LargeAndPathologicalDocuments) {
       {"8192 '<'", std::string(8192, '<')},
       {"lines of '<' alone", Lines("<\n", 4096)},
       {"'>' up to the inline length limit", Lines(std::string(99, '>') + "\n", 81)},
-      {"long anchors and images", Lines(std::string("<") + std::string(990, 'a') + "<" + std::string(30, 'b') + ">\n", 7) +
-                                      Lines(std::string("<") + std::string(1010, 'c') + ".gif>\n", 1)},
+      {"long anchors and images",
+       Lines(std::string("<") + std::string(990, 'a') + "<" + std::string(30, 'b') + ">\n", 7) +
+           Lines(std::string("<") + std::string(1010, 'c') + ".gif>\n", 1)},
       {"two-byte characters across the line limit",
        std::string(1023, 'a') + Sjis(u8"あ") + std::string(100, 'b') + "\n" + Lines(Sjis(u8"・項目\n"), 300)},
       {"aligned and indented runs", Lines(" x\n", 200) + Lines("y<R\n", 200) + Lines("z<C\n", 200) +

@@ -51,8 +51,7 @@ DirectoryCache gCache;
 // buffer: opendir would allocate, and a conversion job allocates nothing.
 class DirectoryReader {
  public:
-  explicit DirectoryReader(const char* dir)
-      : fd_(open(*dir != '\0' ? dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  explicit DirectoryReader(const char* dir) : fd_(open(*dir != '\0' ? dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
   ~DirectoryReader() {
     if (fd_ >= 0) close(fd_);
   }

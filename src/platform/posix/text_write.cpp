@@ -1,6 +1,7 @@
 // Text-mode writing (LF as CR LF) that never leaves half a page: a regular
 // file is written as a new file beside it and renamed over it when whole.
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,82 @@ bool Flush(TextWriter& writer) {
   return !writer.failed;
 }
 
+// A signal that ends the program while a page is being written takes the
+// unfinished file with it, so no ".name.tamsek-XXXXXX" is left beside the
+// page. The handler removes the file and then does what was in force before
+// (the terminal's own handler, or the default end).
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kEndSignalCount = sizeof kEndSignals / sizeof kEndSignals[0];
+struct sigaction gPrevious[kEndSignalCount];
+bool gInstalled[kEndSignalCount];
+char gArmedPath[sizeof(TextWriter::tempPath)];
+volatile sig_atomic_t gArmed = 0;
+
+// Async-signal-safe.
+void OnEndSignal(int sig, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  if (gArmed) {
+    gArmed = 0;
+    unlink(gArmedPath);
+  }
+  for (int i = 0; i < kEndSignalCount; ++i) {
+    if (kEndSignals[i] != sig) continue;
+    const struct sigaction& previous = gPrevious[i];
+    if ((previous.sa_flags & SA_SIGINFO) != 0) {
+      previous.sa_sigaction(sig, info, context);
+    } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+      previous.sa_handler(sig);
+    } else {
+      // The default end, once this handler returns (the signal is blocked
+      // until then).
+      signal(sig, SIG_DFL);
+      raise(sig);
+    }
+  }
+  errno = savedErrno;
+}
+
+sigset_t EndSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : kEndSignals) sigaddset(&set, sig);
+  return set;
+}
+
+// A signal that is ignored stays ignored: it does not end the program.
+void InstallCleanup() {
+  struct sigaction sa {};
+  sa.sa_sigaction = OnEndSignal;
+  sa.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigfillset(&sa.sa_mask);
+  for (int i = 0; i < kEndSignalCount; ++i) {
+    gInstalled[i] = false;
+    if (sigaction(kEndSignals[i], nullptr, &gPrevious[i]) != 0) continue;
+    if ((gPrevious[i].sa_flags & SA_SIGINFO) == 0 && gPrevious[i].sa_handler == SIG_IGN) continue;
+    gInstalled[i] = sigaction(kEndSignals[i], &sa, nullptr) == 0;
+  }
+}
+
+void RemoveCleanup() {
+  for (int i = 0; i < kEndSignalCount; ++i) {
+    if (gInstalled[i]) sigaction(kEndSignals[i], &gPrevious[i], nullptr);
+    gInstalled[i] = false;
+  }
+}
+
+// Runs `step` (which creates, renames or removes the unfinished file) with
+// the end signals held back, and then arms or disarms the cleanup, so the
+// handler never sees a name that is half made or already gone.
+template <typename Step>
+auto WithEndSignalsHeld(Step step) {
+  const sigset_t set = EndSignalSet();
+  sigset_t old;
+  sigprocmask(SIG_BLOCK, &set, &old);
+  const auto result = step();
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return result;
+}
+
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -66,6 +143,9 @@ bool OpenTextWrite(const char* dosPath, TextWriter& writer) {
     return true;
   }
   if (exists) {
+    // A page the user may not write stays as it is, as it would if it were
+    // opened for writing; the new file beside it must not get round that.
+    if (faccessat(AT_FDCWD, writer.finalPath, W_OK, AT_EACCESS) != 0) return false;
     // Through a symbolic link the page goes where the link points.
     char real[sizeof writer.finalPath];
     if (realpath(writer.finalPath, real) != nullptr) std::strcpy(writer.finalPath, real);
@@ -78,8 +158,17 @@ bool OpenTextWrite(const char* dosPath, TextWriter& writer) {
     writer.tempPath[0] = '\0';
     return false;
   }
-  const int fd = mkostemp(writer.tempPath, O_CLOEXEC);
+  InstallCleanup();
+  const int fd = WithEndSignalsHeld([&writer] {
+    const int made = mkostemp(writer.tempPath, O_CLOEXEC);
+    if (made >= 0) {
+      std::memcpy(gArmedPath, writer.tempPath, sizeof gArmedPath);
+      gArmed = 1;
+    }
+    return made;
+  });
   if (fd < 0) {
+    RemoveCleanup();
     writer.tempPath[0] = '\0';
     return false;
   }
@@ -105,15 +194,30 @@ bool FinishText(TextWriter& writer) {
   writer.handle = -1;
   if (writer.direct) return flushed;
   if (!flushed || !closed) return false;
-  if (rename(writer.tempPath, writer.finalPath) != 0) return false;
+  const bool renamed = WithEndSignalsHeld([&writer] {
+    // A signal may already have taken the file: then there is nothing to
+    // put in place, and the write failed.
+    const bool done = gArmed && rename(writer.tempPath, writer.finalPath) == 0;
+    if (done) gArmed = 0;
+    return done;
+  });
+  if (!renamed) return false;
   writer.tempPath[0] = '\0';
+  RemoveCleanup();
   return true;
 }
 
 void AbandonText(TextWriter& writer) {
   if (writer.handle >= 0) close(writer.handle);
   writer.handle = -1;
-  if (writer.tempPath[0] != '\0') unlink(writer.tempPath);
+  if (writer.tempPath[0] != '\0') {
+    WithEndSignalsHeld([] {
+      if (gArmed) unlink(gArmedPath);
+      gArmed = 0;
+      return 0;
+    });
+    RemoveCleanup();
+  }
   writer.tempPath[0] = '\0';
 }
 

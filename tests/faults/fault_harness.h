@@ -1,0 +1,58 @@
+// Runs the built program under the conditions the fault tests need: as
+// another user, with a file size limit, with a time limit, and stopped at a
+// chosen system call while it writes a page, to be killed or signalled
+// there.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tamsek::test {
+
+struct Launch {
+  Launch() = default;
+  Launch(std::string dir, std::vector<std::string> arguments) : cwd(std::move(dir)), args(std::move(arguments)) {}
+
+  std::string cwd;
+  std::vector<std::string> args;
+  uid_t uid = 0;             // nonzero: run as this user (and its group)
+  bool asUser = false;       // whether uid applies
+  long fileSizeLimit = -1;   // bytes; beyond it a write fails with EFBIG
+  int timeoutSeconds = 30;   // then the program is killed and counts as hung
+  std::vector<int> ignored;  // signals the program starts with ignored
+};
+
+struct Outcome {
+  bool ran = false;     // false: the set-up in the child failed (skip)
+  bool hung = false;    // killed at the time limit
+  int exitStatus = -1;  // when it ended by itself
+  int signal = 0;       // when a signal ended it
+  std::string output;   // standard output and standard error
+};
+
+Outcome Run(const Launch& launch);
+
+// Whether the program can be run as `uid` here (a child can take the user
+// and still reach `dir`).
+bool CanRunAs(uid_t uid, const std::string& dir);
+
+// A traced run. `at` is asked at every system call entry from the first one
+// at which `dir` holds an unfinished page (a ".NAME.tamsek-" file), with
+// the number of such entries seen before; it returns 0 to let the program
+// go on, or a signal: SIGKILL ends the program on the spot, any other
+// signal is sent and the program let go to handle it.
+struct Traced {
+  bool supported = false;  // ptrace works here
+  bool acted = false;      // `at` asked for a signal
+  Outcome outcome;
+};
+Traced RunTraced(const Launch& launch, const std::string& dir, const std::function<int(int entry)>& at);
+
+// The unfinished page files in `dir`.
+std::vector<std::string> UnfinishedPages(const std::string& dir);
+
+}  // namespace tamsek::test

@@ -1,0 +1,183 @@
+// Writes that fail on real files: the message, exit status 1, an existing
+// page kept byte for byte and nothing left beside it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "faults/fault_harness.h"
+#include "support/test_support.h"
+
+namespace tamsek {
+namespace {
+
+using test::FileExists;
+using test::Launch;
+using test::ListDir;
+using test::ReadFile;
+using test::Sjis;
+using test::TempDir;
+using test::UnfinishedPages;
+using test::WriteFile;
+
+const std::string kEnd = "\x1b[0;1;37m\x1b[0m\x1b[>5l";
+const std::string kYellow = "\x1b[0;1;33m";
+const std::string kCannotOpen = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n") + kEnd;
+const std::string kFailed = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n") + kEnd;
+const std::string kOldPage = "<HTML>the page as it was\r\n";
+// Lines of tabs: a page of about 64 KiB, written in several pieces.
+std::string LargeSource() {
+  std::string s;
+  for (int i = 0; i < 128; ++i) s += std::string(63, '\t') + "\n";
+  return s;
+}
+
+constexpr uid_t kNobody = 65534;
+
+bool IsCharDevice(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+TEST(WriteFaults, DevicesAreWrittenInPlace) {
+  TempDir dir;
+  WriteFile(dir / "memo.txt", LargeSource());
+  struct Case {
+    const char* device;
+    int status;
+    std::string tail;  // the end of the output
+  };
+  const Case cases[] = {
+      {"/dev/full", 1, kFailed},
+      {"/dev/null", 0, Sjis(u8"ﾊﾞｲﾄ\n") + kEnd},
+  };
+  for (const auto& c : cases) {
+    const auto r = test::Run({dir.path(), {"memo.txt", c.device}});
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.exitStatus, c.status) << c.device << ": " << r.output;
+    ASSERT_GE(r.output.size(), c.tail.size());
+    EXPECT_EQ(r.output.substr(r.output.size() - c.tail.size()), c.tail) << c.device;
+    EXPECT_TRUE(IsCharDevice(c.device)) << c.device << " must never be replaced";
+    EXPECT_TRUE(UnfinishedPages("/dev").empty()) << c.device;
+    EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"memo.txt"}) << c.device;
+  }
+}
+
+TEST(WriteFaults, PagesThatCannotBeOpened) {
+  TempDir dir;
+  WriteFile(dir / "memo.txt", "title\n");
+  mkdir((dir / "folder").c_str(), 0755);
+  WriteFile(dir / "folder/inside", "x");
+  struct Case {
+    const char* what;
+    const char* page;
+  };
+  const Case cases[] = {
+      {"a directory that does not exist", "nodir/memo.htm"},
+      {"a missing directory below a file", "memo.txt/memo.htm"},
+      {"a page that is a directory", "folder"},
+  };
+  for (const auto& c : cases) {
+    const auto r = test::Run({dir.path(), {"memo.txt", c.page}});
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.exitStatus, 1) << c.what;
+    EXPECT_EQ(r.output, kCannotOpen) << c.what;
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"folder", "memo.txt"})) << c.what;
+    EXPECT_EQ(ListDir(dir / "folder"), std::vector<std::string>{"inside"}) << c.what;
+    EXPECT_EQ(ReadFile(dir / "memo.txt"), "title\n") << c.what;
+  }
+}
+
+// A write that fails part way through a regular file (the file size limit
+// stops it at 20000 bytes, as a full disk would): the page that was there
+// stays, or none appears.
+TEST(WriteFaults, AFailureInTheMiddleOfAPage) {
+  for (const bool pageExists : {true, false}) {
+    TempDir dir;
+    WriteFile(dir / "memo.txt", LargeSource());
+    if (pageExists) WriteFile(dir / "memo.htm", kOldPage);
+    Launch launch{dir.path(), {"memo.txt"}};
+    launch.fileSizeLimit = 20000;
+    const auto r = test::Run(launch);
+    ASSERT_TRUE(r.ran) << "cannot set a file size limit here";
+    EXPECT_EQ(r.exitStatus, 1) << r.output;
+    EXPECT_EQ(r.output, kFailed);
+    if (pageExists) {
+      EXPECT_EQ(ReadFile(dir / "memo.htm"), kOldPage);
+      EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"memo.htm", "memo.txt"}));
+    } else {
+      EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"memo.txt"});
+    }
+  }
+}
+
+// Permissions: root ignores them, so as root the program runs as nobody.
+class Permissions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chmod(dir_.path().c_str(), 0755);
+    WriteFile(dir_ / "memo.txt", "title\nbody\n");
+    chmod((dir_ / "memo.txt").c_str(), 0644);
+    if (geteuid() == 0) {
+      if (!test::CanRunAs(kNobody, dir_.path())) GTEST_SKIP() << "cannot run as nobody here";
+      launch_.asUser = true;
+      launch_.uid = kNobody;
+    }
+  }
+
+  test::Outcome RunIn(const std::string& cwd, std::vector<std::string> args) {
+    Launch launch = launch_;
+    launch.cwd = cwd;
+    launch.args = std::move(args);
+    return test::Run(launch);
+  }
+
+  TempDir dir_;
+  Launch launch_;
+};
+
+TEST_F(Permissions, AReadOnlyDirectory) {
+  for (const bool pageExists : {true, false}) {
+    TempDir out;
+    if (pageExists) WriteFile(out / "memo.htm", kOldPage);
+    chmod(out.path().c_str(), 0555);
+    const auto r = RunIn(dir_.path(), {"memo.txt", out / "memo.htm"});
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.exitStatus, 1) << r.output;
+    EXPECT_EQ(r.output, kCannotOpen);
+    if (pageExists) {
+      EXPECT_EQ(ReadFile(out / "memo.htm"), kOldPage);
+      EXPECT_EQ(ListDir(out.path()), std::vector<std::string>{"memo.htm"});
+    } else {
+      EXPECT_TRUE(ListDir(out.path()).empty());
+    }
+  }
+}
+
+TEST_F(Permissions, AReadOnlyPageInAWritableDirectory) {
+  TempDir out;
+  chmod(out.path().c_str(), 0777);
+  WriteFile(out / "memo.htm", kOldPage);
+  chmod((out / "memo.htm").c_str(), 0444);
+  const auto r = RunIn(dir_.path(), {"memo.txt", out / "memo.htm"});
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitStatus, 1) << r.output;
+  EXPECT_EQ(r.output, kCannotOpen);
+  EXPECT_EQ(ReadFile(out / "memo.htm"), kOldPage);
+  EXPECT_EQ(ListDir(out.path()), std::vector<std::string>{"memo.htm"});
+}
+
+TEST_F(Permissions, AnUnreadableSource) {
+  chmod((dir_ / "memo.txt").c_str(), 0);
+  chmod(dir_.path().c_str(), 0777);
+  const auto r = RunIn(dir_.path(), {"memo.txt"});
+  chmod((dir_ / "memo.txt").c_str(), 0644);
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitStatus, 1) << r.output;
+  EXPECT_EQ(r.output, kYellow + Sjis(u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません\n") + kEnd);
+  EXPECT_FALSE(FileExists(dir_ / "memo.htm"));
+}
+
+}  // namespace
+}  // namespace tamsek
