@@ -143,6 +143,22 @@ TEST_F(ScanDirectoryTest, AFreshScanForgetsTheLastDirectory) {
   EXPECT_EQ(UsedNames(), (std::vector<std::string>{kParent}));
 }
 
+TEST_F(ScanDirectoryTest, FilesAddedOrRemovedShowAtTheNextScan) {
+  // A directory left alone for a while, and one just changed.
+  for (const time_t age : {time_t{3600}, time_t{0}}) {
+    test::WriteFile(dir_ / "old.txt", "old");
+    test::SetModified(dir_.path(), time(nullptr) - age);
+    ScanDirectory();
+    ASSERT_NE(test::IndexOf("old.txt"), -1) << age;
+    test::WriteFile(dir_ / "new.txt", "new");
+    unlink((dir_ / "old.txt").c_str());
+    ScanDirectory();
+    EXPECT_NE(test::IndexOf("new.txt"), -1) << age;
+    EXPECT_EQ(test::IndexOf("old.txt"), -1) << age;
+    unlink((dir_ / "new.txt").c_str());
+  }
+}
+
 TEST(ScanDirectory, ADirectoryThatCannotBeSearchedGivesNoEntries) {
   test::ClearTable();
   test::PutEntry(0, "stale.txt");

@@ -20,15 +20,29 @@ namespace tamsek::host {
 
 namespace {
 
-// More than the program ever takes from one search (it lists 256 entries).
-constexpr int kMaxMatches = 4096;
-constexpr int kSlots = 2 * kMaxMatches;    // open addressing, never more than half full
+// A directory's names as DOS sees them, kept from one search to the next:
+// a scan searches one directory three times (texts, directories, pages),
+// and a directory of thousands of names should be read once, not three
+// times. Only names DOS can see are kept; a directory with more than that
+// many of them is listed with the first ones.
+constexpr int kMaxVisible = 16384;
+constexpr int kSlots = 2 * kMaxVisible;    // open addressing, never more than half full
 constexpr std::size_t kHostNameRoom = 40;  // 12 Shift-JIS bytes as UTF-8, at most 36
 
-struct Match {
-  char dosName[13];
+struct VisibleName {
   char hostName[kHostNameRoom];
+  char dosName[13];
   bool lowerSpelled;  // the spelling the program asks for first when it opens the name
+};
+
+struct Listing {
+  bool valid = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec mtime{};
+  bool root = false;
+  int count = 0;
+  VisibleName names[kMaxVisible];
 };
 
 struct Search {
@@ -36,17 +50,38 @@ struct Search {
   std::uint8_t mask = 0;
   int count = 0;
   int next = 0;
-  Match matches[kMaxMatches];
-  std::int16_t slots[kSlots];  // index + 1 into matches; 0 empty
+  std::int32_t matches[kMaxVisible];  // indices into the listing, in its order
+  std::int32_t slots[kSlots];         // match index + 1 by DOS name; 0 empty
 };
 
+Listing gListing;
 Search gSearch;
 
 unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
 
 // Characters DOS does not allow in a name.
 bool ForbiddenInName(unsigned char c) {
-  return c <= 0x20 || c == 0x7F || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr;
+  switch (c) {
+    case '"':
+    case '*':
+    case '+':
+    case ',':
+    case '.':
+    case '/':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case '\\':
+    case ']':
+    case '|':
+      return true;
+    default:
+      return c <= 0x20 || c == 0x7F;
+  }
 }
 
 // One part of an 8.3 name: 1 to `most` bytes of allowed characters.
@@ -153,27 +188,22 @@ bool HasCapitals(const char* s) {
 }
 
 // Keeps one name per DOS name: the one the program's own spelling (small
-// letters) opens, else the first in byte order, as path lookup decides.
-void Keep(const char* dosName, const char* hostName) {
-  const bool lower = !HasCapitals(hostName);
-  unsigned slot = Hash(dosName) % kSlots;
+// letters) opens, else the first in byte order, as path lookup decides. It
+// stands where the first of them stood.
+void Keep(std::int32_t index) {
+  const VisibleName& name = gListing.names[index];
+  unsigned slot = Hash(name.dosName) % kSlots;
   while (gSearch.slots[slot] != 0) {
-    Match& m = gSearch.matches[gSearch.slots[slot] - 1];
-    if (std::strcmp(m.dosName, dosName) == 0) {
-      if (!m.lowerSpelled && (lower || std::strcmp(hostName, m.hostName) < 0)) {
-        std::strcpy(m.hostName, hostName);
-        m.lowerSpelled = lower;
-      }
+    std::int32_t& kept = gSearch.matches[gSearch.slots[slot] - 1];
+    const VisibleName& other = gListing.names[kept];
+    if (std::strcmp(other.dosName, name.dosName) == 0) {
+      if (!other.lowerSpelled && (name.lowerSpelled || std::strcmp(name.hostName, other.hostName) < 0)) kept = index;
       return;
     }
     slot = (slot + 1) % kSlots;
   }
-  if (gSearch.count == kMaxMatches) return;
-  Match& m = gSearch.matches[gSearch.count++];
-  std::strcpy(m.dosName, dosName);
-  std::strcpy(m.hostName, hostName);
-  m.lowerSpelled = lower;
-  gSearch.slots[slot] = static_cast<std::int16_t>(gSearch.count);
+  gSearch.matches[gSearch.count++] = index;
+  gSearch.slots[slot] = gSearch.count;
 }
 
 // The DOS name of a host name, or false when DOS would not see it: hidden
@@ -201,9 +231,51 @@ void CloseSearch() {
   gSearch.next = 0;
 }
 
-bool IsHostRoot(int dirFd) {
-  struct stat dir, root;
-  return fstat(dirFd, &dir) == 0 && stat("/", &root) == 0 && dir.st_dev == root.st_dev && dir.st_ino == root.st_ino;
+bool IsHostRoot(const struct stat& dir) {
+  struct stat root;
+  return stat("/", &root) == 0 && dir.st_dev == root.st_dev && dir.st_ino == root.st_ino;
+}
+
+// The listing still holds when the directory is the same and has not changed
+// since. A change within the time stamp's granularity of the last reading
+// would not show, so a directory changed shortly before it was read is read
+// again.
+bool ListingHolds(const struct stat& st) {
+  return gListing.valid && gListing.dev == st.st_dev && gListing.ino == st.st_ino &&
+         gListing.mtime.tv_sec == st.st_mtim.tv_sec && gListing.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void ReadListing(int fd, const struct stat& st) {
+  gListing.valid = false;
+  gListing.count = 0;
+  const int listFd = dup(fd);
+  DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
+  if (dir == nullptr) {
+    if (listFd >= 0) close(listFd);
+    return;
+  }
+  gListing.root = IsHostRoot(st);
+  while (dirent* e = readdir(dir)) {
+    if (gListing.count == kMaxVisible) break;
+    VisibleName& name = gListing.names[gListing.count];
+    const char* hostName = e->d_name;
+    if (std::strcmp(hostName, ".") == 0 || std::strcmp(hostName, "..") == 0) {
+      if (gListing.root) continue;  // DOS has none in a root directory
+      std::strcpy(name.dosName, hostName);
+    } else if (!DosNameOf(hostName, name.dosName)) {
+      continue;
+    }
+    std::strcpy(name.hostName, hostName);
+    name.lowerSpelled = !HasCapitals(hostName);
+    ++gListing.count;
+  }
+  closedir(dir);
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  gListing.dev = st.st_dev;
+  gListing.ino = st.st_ino;
+  gListing.mtime = st.st_mtim;
+  gListing.valid = now.tv_sec - st.st_mtim.tv_sec > 2;
 }
 
 // FAT dates run from 1980 to 2107.
@@ -231,7 +303,6 @@ void PackTime(time_t t, FindRecord& record) {
 
 bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record) {
   CloseSearch();
-  std::memset(gSearch.slots, 0, sizeof gSearch.slots);
   gSearch.mask = mask;
 
   // The directory is everything up to the last separator, which it keeps
@@ -250,41 +321,32 @@ bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record) {
   std::memcpy(dosDir, dosPattern, dirLen);
   dosDir[dirLen] = '\0';
   char hostDir[4096];
-  if (dirLen == 0) {
-    std::strcpy(hostDir, ".");
-  } else if (!ToHostPath(dosDir, hostDir, sizeof hostDir)) {
-    return false;
-  }
-  if (hostDir[0] == '\0') std::strcpy(hostDir, ".");
+  if (dirLen > 0 && !ToHostPath(dosDir, hostDir, sizeof hostDir)) return false;
+  if (dirLen == 0 || hostDir[0] == '\0') std::strcpy(hostDir, ".");
 
   const int fd = open(hostDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat st;
   if (fd < 0) return false;
-  const int listFd = dup(fd);
-  DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
-  if (dir == nullptr) {
-    if (listFd >= 0) close(listFd);
+  if (fstat(fd, &st) != 0) {
     close(fd);
     return false;
   }
   gSearch.dirFd = fd;
-  const bool root = IsHostRoot(fd);
-  const bool dotsMatch = !root && DotEntryMatches(wildcard);
-  while (dirent* e = readdir(dir)) {
-    const char* hostName = e->d_name;
-    if (std::strcmp(hostName, ".") == 0 || std::strcmp(hostName, "..") == 0) {
-      if (dotsMatch) Keep(hostName, hostName);
-      continue;
-    }
-    char dosName[13];
-    if (DosNameOf(hostName, dosName) && NameMatches(dosName, wildcard)) Keep(dosName, hostName);
+  if (!ListingHolds(st)) ReadListing(fd, st);
+
+  std::memset(gSearch.slots, 0, sizeof gSearch.slots);
+  const bool dotsMatch = DotEntryMatches(wildcard);
+  for (std::int32_t i = 0; i < gListing.count; ++i) {
+    const char* dosName = gListing.names[i].dosName;
+    const bool dots = dosName[0] == '.';
+    if (dots ? dotsMatch : NameMatches(dosName, wildcard)) Keep(i);
   }
-  closedir(dir);
   return FindNext(record);
 }
 
 bool FindNext(FindRecord& record) {
   while (gSearch.dirFd >= 0 && gSearch.next < gSearch.count) {
-    const Match& m = gSearch.matches[gSearch.next++];
+    const VisibleName& m = gListing.names[gSearch.matches[gSearch.next++]];
     struct stat st;
     if (fstatat(gSearch.dirFd, m.hostName, &st, 0) != 0) continue;  // gone, or a dangling link
     const bool directory = S_ISDIR(st.st_mode);
