@@ -153,7 +153,7 @@ void EndScreen() {
   if (!gActive) return;
   ConsoleFlush();
   gActive = 0;
-  GiveBack(TCSADRAIN, false);
+  GiveBack(TCSAFLUSH, false);  // keys typed at the browser are not for the shell
   for (std::size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
     sigaction(kEndSignals[i], &gPrevious[i], nullptr);
   }
