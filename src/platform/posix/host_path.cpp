@@ -29,14 +29,17 @@ int CompareFolded(const char* a, const char* b) {
   }
 }
 
-// The listing of the directory looked in last, sorted by folded name and
-// then byte order, so the first of a run of case variants is the winner. A
-// scan opens many files of one directory by their lowered names; without it
-// each would read the whole directory again.
-struct DirectoryCache {
+// The listings of the directories looked in last, each sorted by folded
+// name and then byte order, so the first of a run of case variants is the
+// winner. A scan opens many files of one directory by their lowered names,
+// and each path may need a folded match in a directory above as well
+// (z:\home\ann\site for /home/ann/Site): without a listing for each level,
+// every lookup would read the whole directory again.
+struct DirectoryListing {
   static constexpr std::size_t kArena = 1 << 20;
   static constexpr std::size_t kMaxNames = 32768;
   bool valid = false;
+  unsigned lastUse = 0;
   dev_t dev = 0;
   ino_t ino = 0;
   timespec mtime{};
@@ -45,7 +48,9 @@ struct DirectoryCache {
   char names[kArena];
 };
 
-DirectoryCache gCache;
+constexpr int kListings = 4;
+DirectoryListing gListings[kListings];
+unsigned gUseClock = 0;
 
 // Reads the names of a directory straight from the kernel into a static
 // buffer: opendir would allocate, and a conversion job allocates nothing.
@@ -90,36 +95,51 @@ class DirectoryReader {
 
 DirectoryReader::Buffer DirectoryReader::gBuffer;
 
-bool Load(const char* dir, const struct stat& st) {
-  gCache.valid = false;
+bool Load(DirectoryListing& listing, const char* dir, const struct stat& st) {
+  listing.valid = false;
   DirectoryReader d(dir);
   if (!d.ok()) return false;
   std::size_t used = 0;
   std::size_t count = 0;
   while (const char* name = d.Next()) {
     const std::size_t len = std::strlen(name);
-    if (count == DirectoryCache::kMaxNames || used + len + 1 > DirectoryCache::kArena) return false;
-    gCache.offsets[count++] = static_cast<std::uint32_t>(used);
-    std::memcpy(gCache.names + used, name, len + 1);
+    if (count == DirectoryListing::kMaxNames || used + len + 1 > DirectoryListing::kArena) return false;
+    listing.offsets[count++] = static_cast<std::uint32_t>(used);
+    std::memcpy(listing.names + used, name, len + 1);
     used += len + 1;
   }
-  std::sort(gCache.offsets, gCache.offsets + count, [](std::uint32_t a, std::uint32_t b) {
-    const char* na = gCache.names + a;
-    const char* nb = gCache.names + b;
-    const int folded = CompareFolded(na, nb);
-    return folded != 0 ? folded < 0 : std::strcmp(na, nb) < 0;
+  const char* names = listing.names;
+  std::sort(listing.offsets, listing.offsets + count, [names](std::uint32_t a, std::uint32_t b) {
+    const int folded = CompareFolded(names + a, names + b);
+    return folded != 0 ? folded < 0 : std::strcmp(names + a, names + b) < 0;
   });
-  gCache.count = count;
-  gCache.dev = st.st_dev;
-  gCache.ino = st.st_ino;
-  gCache.mtime = st.st_mtim;
-  gCache.valid = true;
+  listing.count = count;
+  listing.dev = st.st_dev;
+  listing.ino = st.st_ino;
+  listing.mtime = st.st_mtim;
+  listing.valid = true;
   return true;
 }
 
-bool CacheHolds(const struct stat& st) {
-  return gCache.valid && gCache.dev == st.st_dev && gCache.ino == st.st_ino &&
-         gCache.mtime.tv_sec == st.st_mtim.tv_sec && gCache.mtime.tv_nsec == st.st_mtim.tv_nsec;
+bool Holds(const DirectoryListing& listing, const struct stat& st) {
+  return listing.valid && listing.dev == st.st_dev && listing.ino == st.st_ino &&
+         listing.mtime.tv_sec == st.st_mtim.tv_sec && listing.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// The listing of the directory `st` describes, read now if none holds it
+// (into the one used longest ago); nullptr when it cannot be kept.
+DirectoryListing* ListingFor(const char* dir, const struct stat& st) {
+  DirectoryListing* oldest = &gListings[0];
+  for (DirectoryListing& listing : gListings) {
+    if (Holds(listing, st)) {
+      listing.lastUse = ++gUseClock;
+      return &listing;
+    }
+    if (!listing.valid || (oldest->valid && listing.lastUse < oldest->lastUse)) oldest = &listing;
+  }
+  if (!Load(*oldest, dir, st)) return nullptr;
+  oldest->lastUse = ++gUseClock;
+  return oldest;
 }
 
 // The winner among the names of `dir` equal to `name` but for ASCII case,
@@ -127,8 +147,9 @@ bool CacheHolds(const struct stat& st) {
 const char* FindFolded(const char* dir, const char* name) {
   struct stat st;
   if (stat(*dir != '\0' ? dir : ".", &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-  if (!CacheHolds(st) && !Load(dir, st)) {
-    // Too large to cache: look through it once.
+  const DirectoryListing* listing = ListingFor(dir, st);
+  if (listing == nullptr) {
+    // Too large to keep: look through it once.
     static char winner[kHostNameRoom];
     bool found = false;
     DirectoryReader d(dir);
@@ -141,13 +162,11 @@ const char* FindFolded(const char* dir, const char* name) {
     }
     return found ? winner : nullptr;
   }
-  const std::uint32_t* first = std::lower_bound(gCache.offsets, gCache.offsets + gCache.count, name,
-                                                [](std::uint32_t a, const char* key) {
-                                                  return CompareFolded(gCache.names + a, key) < 0;
-                                                });
-  if (first != gCache.offsets + gCache.count && CompareFolded(gCache.names + *first, name) == 0) {
-    return gCache.names + *first;
-  }
+  const char* names = listing->names;
+  const std::uint32_t* end = listing->offsets + listing->count;
+  const std::uint32_t* first = std::lower_bound(
+      listing->offsets, end, name, [names](std::uint32_t a, const char* key) { return CompareFolded(names + a, key) < 0; });
+  if (first != end && CompareFolded(names + *first, name) == 0) return names + *first;
   return nullptr;
 }
 
@@ -209,6 +228,8 @@ bool ToHostPath(const char* dosPath, char* out, std::size_t room) {
   return true;
 }
 
-void ForgetDirectoryListing() { gCache.valid = false; }
+void ForgetDirectoryListing() {
+  for (DirectoryListing& listing : gListings) listing.valid = false;
+}
 
 }  // namespace tamsek::host

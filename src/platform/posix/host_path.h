@@ -17,7 +17,7 @@ bool ToHostPath(const char* dosPath, char* out, std::size_t room);
 
 namespace tamsek::host {
 
-// Drops the remembered listing (after the program itself changed a
+// Drops the remembered listings (after the program itself changed a
 // directory, whose time stamp may not have moved on).
 void ForgetDirectoryListing();
 
