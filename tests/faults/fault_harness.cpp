@@ -162,6 +162,45 @@ std::vector<std::string> UnfinishedPages(const std::string& dir) {
   return names;
 }
 
+namespace {
+
+enum class LoopEnd { kActed, kEnded, kTimeUp, kUnsupported, kLost };
+
+// Steps a stopped tracee from system call to system call, as RunTraced
+// describes. `drain` runs at every stop.
+LoopEnd TraceLoop(pid_t pid, const std::string& dir, double deadline, const std::function<int(int entry)>& at,
+                  const std::function<void()>& drain, int& status) {
+  bool watching = false;
+  int entries = 0;
+  int deliver = 0;
+  for (;;) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, deliver) != 0) return LoopEnd::kLost;
+    deliver = 0;
+    if (waitpid(pid, &status, __WALL) != pid) return LoopEnd::kLost;
+    drain();
+    if (!WIFSTOPPED(status)) return LoopEnd::kEnded;
+    if (Now() > deadline) return LoopEnd::kTimeUp;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      // A signal of its own is passed on; a stop event of an attached
+      // program is not a signal.
+      if ((status >> 16) == 0) deliver = WSTOPSIG(status);
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) return LoopEnd::kUnsupported;
+    if (info.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
+    if (!watching) watching = !UnfinishedPages(dir).empty();
+    if (!watching) continue;
+    const int sig = at(entries++);
+    if (sig == 0) continue;
+    kill(pid, sig);
+    if (sig != SIGKILL) ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+    return LoopEnd::kActed;
+  }
+}
+
+}  // namespace
+
 Traced RunTraced(const Launch& launch, const std::string& dir, const std::function<int(int entry)>& at) {
   Traced traced;
   const double deadline = Now() + launch.timeoutSeconds;
@@ -180,52 +219,49 @@ Traced RunTraced(const Launch& launch, const std::string& dir, const std::functi
     return traced;
   }
   traced.supported = true;
-  bool watching = false;
-  bool reaped = false;
-  int entries = 0;
-  int deliver = 0;
-  for (;;) {
-    if (ptrace(PTRACE_SYSCALL, child.pid, nullptr, deliver) != 0) break;
-    deliver = 0;
-    if (waitpid(child.pid, &status, 0) != child.pid) break;
-    Drain(child.out, traced.outcome.output);
-    if (!WIFSTOPPED(status)) {
-      reaped = true;  // the program ended
-      break;
-    }
-    if (Now() > deadline) {
-      traced.outcome.hung = true;
-      kill(child.pid, SIGKILL);
-      break;
-    }
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      deliver = WSTOPSIG(status);  // a signal of its own: pass it on
-      continue;
-    }
-    __ptrace_syscall_info info{};
-    if (ptrace(PTRACE_GET_SYSCALL_INFO, child.pid, sizeof info, &info) <= 0) {
-      traced.supported = false;  // a kernel without it
-      kill(child.pid, SIGKILL);
-      break;
-    }
-    if (info.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
-    if (!watching) watching = !UnfinishedPages(dir).empty();
-    if (!watching) continue;
-    const int sig = at(entries++);
-    if (sig == 0) continue;
-    traced.acted = true;
-    kill(child.pid, sig);
-    if (sig != SIGKILL) ptrace(PTRACE_DETACH, child.pid, nullptr, nullptr);
-    break;
-  }
-  if (reaped) {
+  const LoopEnd end = TraceLoop(
+      child.pid, dir, deadline, at, [&] { Drain(child.out, traced.outcome.output); }, status);
+  traced.acted = end == LoopEnd::kActed;
+  if (end == LoopEnd::kUnsupported) traced.supported = false;  // a kernel without PTRACE_GET_SYSCALL_INFO
+  if (end == LoopEnd::kTimeUp) traced.outcome.hung = true;
+  if (end == LoopEnd::kEnded) {
     Drain(child.out, traced.outcome.output);
     close(child.out);
     Record(status, traced.outcome);
-  } else {
-    Finish(child, deadline, traced.outcome);  // killed, or let go
+    return traced;
   }
+  if (end != LoopEnd::kActed) kill(child.pid, SIGKILL);
+  Finish(child, deadline, traced.outcome);  // killed, or let go
   return traced;
+}
+
+bool Seize(pid_t pid) {
+  if (ptrace(PTRACE_SEIZE, pid, nullptr, PTRACE_O_TRACESYSGOOD) != 0) return false;
+  int status = 0;
+  if (ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0 || waitpid(pid, &status, __WALL) != pid ||
+      !WIFSTOPPED(status)) {
+    ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+    return false;
+  }
+  return true;
+}
+
+SeizedEnd TraceSeized(pid_t pid, const std::string& dir, const std::function<int(int entry)>& at, int timeoutSeconds) {
+  int status = 0;
+  const LoopEnd end = TraceLoop(
+      pid, dir, Now() + timeoutSeconds, at, [] {}, status);
+  switch (end) {
+    case LoopEnd::kActed:
+      return SeizedEnd::kActed;
+    case LoopEnd::kEnded:
+      return SeizedEnd::kEnded;
+    case LoopEnd::kUnsupported:
+      ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+      return SeizedEnd::kUnsupported;
+    default:
+      ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+      return SeizedEnd::kTimeUp;
+  }
 }
 
 }  // namespace tamsek::test

@@ -52,6 +52,14 @@ struct Traced {
 };
 Traced RunTraced(const Launch& launch, const std::string& dir, const std::function<int(int entry)>& at);
 
+// The same for a program that runs already and is not a child (the
+// browser in a terminal): Seize attaches to it and stops it (false when
+// ptrace is refused); TraceSeized lets it run and lets it go once `at` has
+// sent its signal, or at the time limit.
+bool Seize(pid_t pid);
+enum class SeizedEnd { kActed, kEnded, kTimeUp, kUnsupported };
+SeizedEnd TraceSeized(pid_t pid, const std::string& dir, const std::function<int(int entry)>& at, int timeoutSeconds);
+
 // The unfinished page files in `dir`.
 std::vector<std::string> UnfinishedPages(const std::string& dir);
 
