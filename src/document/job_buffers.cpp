@@ -2,11 +2,27 @@
 
 #include <cstring>
 
+#ifdef TAMSEK_GUARDED_BUFFERS
+#include <sanitizer/asan_interface.h>
+
+#include <initializer_list>
+#endif
+
 namespace tamsek {
 
 namespace {
 JobBuffers gJob;      // static storage: all zero when the program starts
 bool gUsed = false;   // whether anything may have written it since
+
+#ifdef TAMSEK_GUARDED_BUFFERS
+bool PoisonGuards() {
+  for (char* guard : {gJob.guard0, gJob.guard1, gJob.guard2, gJob.guard3, gJob.guard4, gJob.guard5}) {
+    ASAN_POISON_MEMORY_REGION(guard, sizeof gJob.guard0);
+  }
+  return true;
+}
+[[maybe_unused]] const bool gGuarded = PoisonGuards();
+#endif
 }  // namespace
 
 JobBuffers& Job() {
@@ -16,6 +32,14 @@ JobBuffers& Job() {
 
 bool JobBuffersUntouched() { return !gUsed; }
 
-void ClearJobBuffers(JobBuffers& job) { std::memset(&job, 0, sizeof job); }
+// Buffer by buffer, so the guards between them stay untouched.
+void ClearJobBuffers(JobBuffers& job) {
+  std::memset(job.DocumentBuffer, 0, sizeof job.DocumentBuffer);
+  std::memset(job.WorkBuffer, 0, sizeof job.WorkBuffer);
+  std::memset(job.LineBuffer, 0, sizeof job.LineBuffer);
+  std::memset(job.LineOutBuffer, 0, sizeof job.LineOutBuffer);
+  std::memset(job.TokenBuffer, 0, sizeof job.TokenBuffer);
+  std::memset(job.LineKinds, 0, sizeof job.LineKinds);
+}
 
 }  // namespace tamsek

@@ -25,13 +25,35 @@ inline constexpr int kLineOutRoom = 8 * (kLineCapacity + 1) + 2 + 16;
 inline constexpr int kTokenRoom = kLineRoom;
 inline constexpr int kLineKindsRoom = kLineKindsCapacity + 2;
 
+// Under AddressSanitizer each buffer is followed by a poisoned guard, so a
+// write past a buffer's room is reported even where it would land in the
+// next buffer of the same struct (which the sanitizer alone cannot see).
+#if defined(__SANITIZE_ADDRESS__)
+#define TAMSEK_GUARDED_BUFFERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMSEK_GUARDED_BUFFERS 1
+#endif
+#endif
+#ifdef TAMSEK_GUARDED_BUFFERS
+#define TAMSEK_BUFFER_GUARD(name) char name[32];
+#else
+#define TAMSEK_BUFFER_GUARD(name)
+#endif
+
 struct JobBuffers {
   char DocumentBuffer[kPageRoom];
+  TAMSEK_BUFFER_GUARD(guard0)
   char WorkBuffer[kPageRoom];
+  TAMSEK_BUFFER_GUARD(guard1)
   char LineBuffer[kLineRoom];
+  TAMSEK_BUFFER_GUARD(guard2)
   char LineOutBuffer[kLineOutRoom];
+  TAMSEK_BUFFER_GUARD(guard3)
   char TokenBuffer[kTokenRoom];
+  TAMSEK_BUFFER_GUARD(guard4)
   char LineKinds[kLineKindsRoom];
+  TAMSEK_BUFFER_GUARD(guard5)
 };
 
 // The one instance of the run.
