@@ -86,7 +86,7 @@ TEST(EscapePlainText, StopsBeforeACharacterOnceTheOutputPasses1018Bytes) {
       {letters + kanji + "x", 0, letters + kanji, LimitMessage(1020)},
       {std::string(1017, 'a') + kanji + kanji, 0, std::string(1017, 'a') + kanji, LimitMessage(1019)},
       // Kept spaces are one byte each, so 1019 bytes stay.
-      {std::string(1100, ' '), 1, std::string(1019, ' '), LimitMessage(1019)},
+      {std::string(1025, ' '), 1, std::string(1019, ' '), LimitMessage(1019)},
   };
   for (const auto& c : cases) {
     ConsoleCapture console;
@@ -138,8 +138,9 @@ TEST(EscapePlainText, AgreesWithTheRulesOnMixedText) {
                            '\x7f', '\x80', '\xa0', '\xb1', '\xdf', '\xfd', '5'};
   std::mt19937 random(20240521);
   for (int round = 0; round < 3000; ++round) {
-    // Mostly near the limit, where runs and characters meet it.
-    const int length = round % 3 == 0 ? static_cast<int>(random() % 60) : 900 + static_cast<int>(random() % 250);
+    // Mostly near the limit, where runs and characters meet it, up to the
+    // longest segment a line can hold (1025 bytes).
+    const int length = round % 3 == 0 ? static_cast<int>(random() % 60) : 900 + static_cast<int>(random() % 126);
     // Long stretches of one kind of byte, so that runs get long.
     const int spread = 1 + static_cast<int>(random() % sizeof alphabet);
     std::string segment;

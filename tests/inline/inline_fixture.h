@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,13 @@
 namespace tamsek::test {
 
 // Puts `segment` into TokenBuffer of a cleared job, runs `convert` on it and
-// returns LineOutBuffer.
+// returns LineOutBuffer. A segment is part of one line, so it fits the
+// buffer with its terminator; a longer one would overrun it.
 template <typename Convert>
 std::string ConvertSegmentWith(const std::string& segment, Convert convert) {
   JobBuffers& job = Job();
   ClearJobBuffers(job);
+  if (segment.size() >= sizeof job.TokenBuffer) throw std::length_error("a segment longer than a line");
   std::memcpy(job.TokenBuffer, segment.data(), segment.size());
   convert(job);
   return std::string(job.LineOutBuffer);
