@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "document/job_buffers.h"
 
 namespace tamsek {
@@ -9,5 +11,24 @@ namespace tamsek {
 // included); 0 at the NUL that ends the document. A line of 1024 bytes or
 // more before its newline comes out in pieces, with a message for each cut.
 int ExtractLine(JobBuffers& job, int position);
+
+// The same line without the copy where it fits: `line` points at it in
+// DocumentBuffer, or at LineBuffer for a piece of a longer one. Its bytes
+// and the count returned are what ExtractLine gives. The byte after them is
+// NUL unless the line ends with its newline; after a newline it belongs to
+// the next line.
+inline int NextLine(JobBuffers& job, int position, const char*& line) {
+  // Neither a newline nor a NUL can be the second byte of a two-byte
+  // character, so the first of them ends the line.
+  const char* src = job.DocumentBuffer + position;
+  const char* end = strchrnul(src, '\n');
+  const int len = static_cast<int>(end - src);
+  if (len >= kLineCapacity) {
+    line = job.LineBuffer;
+    return ExtractLine(job, position);
+  }
+  line = src;
+  return *end == '\n' ? len + 1 : len;
+}
 
 }  // namespace tamsek

@@ -23,11 +23,8 @@ int Put(char* out, int j, const char* text, int n) {
 
 }  // namespace
 
-void ConvertAnchor(JobBuffers& job) {
-  char* segment = job.TokenBuffer;
-  char* out = job.LineOutBuffer;
+int ConvertAnchorInto(const char* segment, int length, char* out) {
   out[0] = '\0';
-  const int length = static_cast<int>(std::strlen(segment));
   if (length > kAnchorLimit) {
     ConsoleWrite(esc::kYellow);
     // "ｴﾗｰ:<xx<xx>処理で文字数がｵｰﾊﾞｰしました %u文字\n"
@@ -35,29 +32,25 @@ void ConvertAnchor(JobBuffers& job) {
         "\xb4\xd7\xb0:<xx<xx>\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0"
         "\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
         static_cast<unsigned>(length));
-    return;
+    return 0;
   }
 
-  // The inner '<' separates label and target.
-  int inner = 1;
-  while (inner < length && segment[inner] != '<') inner += IsTwoByteChar(segment + inner) ? 2 : 1;
+  // The inner '<' separates label and target. No byte of a two-byte
+  // character is '<', so the first one after the opening is the one a walk
+  // by characters finds.
+  const void* innerAt = length > 1 ? std::memchr(segment + 1, '<', static_cast<std::size_t>(length - 1)) : nullptr;
+  const int inner = innerAt != nullptr ? static_cast<int>(static_cast<const char*>(innerAt) - segment) : length;
   const int end = length - 1;  // the closing '>'
   // An empty label or target is no link. (The splitter always hands over
   // '<' label '<' target '>'; anything else is text as well.)
-  if (inner == 1 || inner >= end - 1 || segment[end] != '>') {
-    EscapePlainText(job, 0);
-    return;
-  }
+  if (inner == 1 || inner >= end - 1 || segment[end] != '>') return EscapePlainTextInto(segment, length, out, 0);
 
   const char* target = segment + inner + 1;
   const int targetLength = end - inner - 1;
   int kind = kTelephone;
   bool hasDot = false;
   for (int k = 0; k < targetLength; ++k) {
-    if (IsTwoByteChar(target + k)) {
-      EscapePlainText(job, 0);
-      return;
-    }
+    if (IsTwoByteChar(target + k)) return EscapePlainTextInto(segment, length, out, 0);
     const char c = target[k];
     if (c == '@') {
       kind = kMail;
@@ -68,10 +61,7 @@ void ConvertAnchor(JobBuffers& job) {
     }
     if (c == '.') hasDot = true;
   }
-  if (kind == kPage && !hasDot) {
-    EscapePlainText(job, 0);
-    return;
-  }
+  if (kind == kPage && !hasDot) return EscapePlainTextInto(segment, length, out, 0);
 
   // The opening tag, kept aside while the label is converted in place.
   // Its longest form (a 978-byte target, "mailto:", a key) has 1010 bytes.
@@ -93,11 +83,12 @@ void ConvertAnchor(JobBuffers& job) {
   // The label as a single segment: an image, or escaped text whose brackets
   // come off again. At the escaping limit the closing "&gt;" was never
   // written, and taking four bytes off the end would cut into the text.
-  segment[inner] = '>';
-  segment[inner + 1] = '\0';
-  ConvertImageLink(job);
+  char label[kLineCapacity];
+  std::memcpy(label, segment, static_cast<std::size_t>(inner));
+  label[inner] = '>';
+  label[inner + 1] = '\0';
   int labelStart = 0;
-  int labelEnd = static_cast<int>(std::strlen(out));
+  int labelEnd = ConvertImageLinkInto(label, inner + 1, out);
   if (out[0] == '&') {
     if (std::memcmp(out, "&lt;", 4) == 0) labelStart = 4;
     if (labelEnd - labelStart >= 4 && std::memcmp(out + labelEnd - 4, "&gt;", 4) == 0) labelEnd -= 4;
@@ -106,6 +97,11 @@ void ConvertAnchor(JobBuffers& job) {
   std::memmove(out + t, out + labelStart, static_cast<std::size_t>(labelLength));
   std::memcpy(out, tag, static_cast<std::size_t>(t));
   std::memcpy(out + t + labelLength, "</A>", 5);
+  return t + labelLength + 4;
+}
+
+void ConvertAnchor(JobBuffers& job) {
+  ConvertAnchorInto(job.TokenBuffer, static_cast<int>(std::strlen(job.TokenBuffer)), job.LineOutBuffer);
 }
 
 }  // namespace tamsek

@@ -24,8 +24,8 @@ bool HasImageEnding(const char* segment, int length) {
 }
 
 // A name with a two-byte character in it is no file name the handsets take.
-bool HoldsTwoByteChar(const char* p) {
-  for (; *p != '\0'; ++p) {
+bool HoldsTwoByteChar(const char* p, int n) {
+  for (const char* end = p + n; p < end; ++p) {
     if (IsTwoByteChar(p)) return true;
   }
   return false;
@@ -33,11 +33,8 @@ bool HoldsTwoByteChar(const char* p) {
 
 }  // namespace
 
-void ConvertImageLink(JobBuffers& job) {
-  const char* segment = job.TokenBuffer;
-  char* out = job.LineOutBuffer;
+int ConvertImageLinkInto(const char* segment, int length, char* out) {
   out[0] = '\0';
-  const int length = static_cast<int>(std::strlen(segment));
   if (length > kImageLimit) {
     ConsoleWrite(esc::kYellow);
     // "ｴﾗｰ:画像リンク処理で文字数をｵｰﾊﾞｰしました %u文字\n"
@@ -45,17 +42,23 @@ void ConvertImageLink(JobBuffers& job) {
         "\xb4\xd7\xb0:\x89\xe6\x91\x9c\x83\x8a\x83\x93\x83N\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94"
         "\x82\xf0\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
         static_cast<unsigned>(length));
-    return;
+    return 0;
   }
-  if (!HasImageEnding(segment, length) || HoldsTwoByteChar(segment + 1)) {
-    EscapePlainText(job, 0);
-    return;
+  // Tested in this order, the segment ends in '>', which pairs with nothing:
+  // the search for a two-byte character needs no byte after it.
+  if (!HasImageEnding(segment, length) || HoldsTwoByteChar(segment + 1, length - 1)) {
+    return EscapePlainTextInto(segment, length, out, 0);
   }
   // The name goes in as typed, without escaping.
   const int nameLength = length - 2;
   std::memcpy(out, "<IMG SRC=\"", 10);
   std::memcpy(out + 10, segment + 1, static_cast<std::size_t>(nameLength));
   std::memcpy(out + 10 + nameLength, "\">", 3);
+  return 10 + nameLength + 2;
+}
+
+void ConvertImageLink(JobBuffers& job) {
+  ConvertImageLinkInto(job.TokenBuffer, static_cast<int>(std::strlen(job.TokenBuffer)), job.LineOutBuffer);
 }
 
 }  // namespace tamsek

@@ -13,4 +13,9 @@ inline constexpr int kImageLimit = 1009;
 // segment gives a message and no output.
 void ConvertImageLink(JobBuffers& job);
 
+// The same for the `length` bytes at `segment`, written to `out` with a NUL
+// after them; returns the bytes written. What may follow the segment is as
+// for EscapePlainText.
+int ConvertImageLinkInto(const char* segment, int length, char* out);
+
 }  // namespace tamsek

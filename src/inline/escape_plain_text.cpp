@@ -24,8 +24,9 @@ void ShowLimit(int j) {
       static_cast<unsigned>(j));
 }
 
-// Writes the converted form of the space, '<' or '>' at p.
-int PutEscaped(const char* p, char* out, int j, int keepSpaces) {
+// Writes the converted form of the space, '<' or '>' at p; the segment ends
+// at `end`.
+int PutEscaped(const char* p, const char* end, char* out, int j, int keepSpaces) {
   switch (*p) {
     case ' ':
       if (keepSpaces == 1) {
@@ -35,14 +36,17 @@ int PutEscaped(const char* p, char* out, int j, int keepSpaces) {
       return Put(out, j, "&nbsp;", 6);
     case '>':
       return Put(out, j, "&gt;", 4);
-    default:
+    default: {
       // The alignment markers at the end of a line stay as typed: the
       // layout pass takes them off, the final pass escapes what is left.
-      if ((p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0')) {
+      const char next = p + 1 < end ? p[1] : '\0';
+      const char after = p + 2 < end ? p[2] : '\0';
+      if ((next == 'R' || next == 'C') && (after == '\n' || after == '\0')) {
         out[j] = '<';
         return j + 1;
       }
       return Put(out, j, "&lt;", 4);
+    }
   }
 }
 
@@ -56,18 +60,25 @@ bool IsEscaped(char c, int keepSpaces) { return c == '<' || c == '>' || (c == ' 
 
 }  // namespace
 
-void EscapePlainText(JobBuffers& job, int keepSpaces) {
-  const char* p = job.TokenBuffer;
-  char* out = job.LineOutBuffer;
-  const char* escaped = keepSpaces == 1 ? "<>" : " <>";
+int EscapePlainTextInto(const char* text, int length, char* out, int keepSpaces) {
+  const char* p = text;
+  const char* const end = text + length;
+  // A newline is an ordinary byte, but searching for it too keeps a search
+  // inside the line when the segment is read in place.
+  const char* stops = keepSpaces == 1 ? "<>\n" : " <>\n";
   int j = 0;
-  // Runs of ordinary bytes are copied whole. Space, '<', '>' and NUL are
-  // never part of a two-byte character, so a run never cuts one. Inside a
-  // run output and input advance together, so the limit test can fail there
-  // only when the run reaches past 1019 bytes of output; only then are its
-  // characters walked one by one.
-  for (;;) {
-    int run = static_cast<int>(std::strcspn(p, escaped));
+  // Runs of ordinary bytes are copied whole. Space, '<', '>', newline and
+  // NUL are never part of a two-byte character, so a run never cuts one.
+  // Inside a run output and input advance together, so the limit test can
+  // fail there only when the run reaches past 1019 bytes of output; only
+  // then are its characters walked one by one.
+  while (p < end) {
+    int run = static_cast<int>(std::strcspn(p, stops));
+    while (p + run < end && p[run] == '\n') {
+      ++run;
+      if (p + run < end) run += static_cast<int>(std::strcspn(p + run, stops));
+    }
+    if (run > end - p) run = static_cast<int>(end - p);
     if (j + run > kEscapeLimit + 1) {
       // Find the first character that starts past the limit; a two-byte
       // character that starts on it is written whole. The walk starts at
@@ -79,19 +90,27 @@ void EscapePlainText(JobBuffers& job, int keepSpaces) {
       while (k < bound) k += IsTwoByteChar(p + k) + 1;
       if (k < run) {
         std::memcpy(out + j, p, static_cast<std::size_t>(k));
-        return Stop(out, j + k);
+        Stop(out, j + k);
+        return j + k;
       }
     }
     std::memcpy(out + j, p, static_cast<std::size_t>(run));
     j += run;
     p += run;
-    for (; IsEscaped(*p, keepSpaces); ++p) {
-      if (j > kEscapeLimit) return Stop(out, j);
-      j = PutEscaped(p, out, j, keepSpaces);
+    for (; p < end && IsEscaped(*p, keepSpaces); ++p) {
+      if (j > kEscapeLimit) {
+        Stop(out, j);
+        return j;
+      }
+      j = PutEscaped(p, end, out, j, keepSpaces);
     }
-    if (*p == '\0') break;
   }
   out[j] = '\0';
+  return j;
+}
+
+void EscapePlainText(JobBuffers& job, int keepSpaces) {
+  EscapePlainTextInto(job.TokenBuffer, static_cast<int>(std::strlen(job.TokenBuffer)), job.LineOutBuffer, keepSpaces);
 }
 
 }  // namespace tamsek

@@ -14,4 +14,10 @@ inline constexpr int kEscapeLimit = 1018;
 // everything else is copied. Stops with a message at the output limit.
 void EscapePlainText(JobBuffers& job, int keepSpaces);
 
+// The same for the `length` bytes at `text` (no NUL among them), written to
+// `out` with a NUL after them; returns the bytes written. What follows the
+// text does not change the result, but a NUL, a newline, a space or a
+// bracket must come somewhere after it: byte searches may look past the end.
+int EscapePlainTextInto(const char* text, int length, char* out, int keepSpaces);
+
 }  // namespace tamsek

@@ -14,26 +14,24 @@ namespace tamsek {
 
 namespace {
 
-void ConvertSegment(JobBuffers& job, int kind, char lineKind) {
+// Converts one segment into `out`; returns the bytes written.
+int ConvertSegment(const char* segment, int length, int kind, char lineKind, char* out) {
   // The title and preformatted lines show their markup as typed.
-  if (lineKind == 'T' || lineKind == 'G') {
-    EscapePlainText(job, 1);
-    return;
-  }
+  if (lineKind == 'T' || lineKind == 'G') return EscapePlainTextInto(segment, length, out, 1);
   switch (kind) {
     case kSingleSegment:
-      ConvertImageLink(job);
-      break;
+      return ConvertImageLinkInto(segment, length, out);
     case kNestedSegment:
-      ConvertAnchor(job);
-      break;
+      return ConvertAnchorInto(segment, length, out);
     default:
-      EscapePlainText(job, 0);
-      break;
+      return EscapePlainTextInto(segment, length, out, 0);
   }
 }
 
 }  // namespace
+
+// Every result fits where LineOutBuffer would have held it.
+static_assert(kDocumentCapacity + kLineOutRoom <= kPageRoom);
 
 void InlinePass(JobBuffers& job) {
   char* work = job.WorkBuffer;
@@ -41,20 +39,18 @@ void InlinePass(JobBuffers& job) {
   int workLength = 0;
   int position = 0;
   for (int i = 0;; ++i) {
-    const int n = ExtractLine(job, position);
+    const char* line;
+    const int n = NextLine(job, position, line);
     if (n == 0) break;
     position += n;
-    // LineBuffer holds no NUL before n, so the rest of the line from q is
-    // exactly what TokenBuffer would receive; only the segment is copied.
+    // Each segment is converted straight after the page so far, where a
+    // result that does not fit is simply never counted.
+    const char lineKind = job.LineKinds[i];
     for (int q = 0; q < n;) {
       int length = 0;
-      const int kind = FindSegment(job.LineBuffer + q, n - q, length);
-      std::memcpy(job.TokenBuffer, job.LineBuffer + q, static_cast<std::size_t>(length));
-      job.TokenBuffer[length] = '\0';
+      const int kind = FindSegment(line + q, n - q, length);
+      const int outLength = ConvertSegment(line + q, length, kind, lineKind, work + workLength);
       q += length;
-      ConvertSegment(job, kind, job.LineKinds[i]);
-
-      const int outLength = static_cast<int>(std::strlen(job.LineOutBuffer));
       if (workLength + outLength > kDocumentCapacity) {
         ConsoleWrite(esc::kYellow);
         // "ｴﾗｰ:LINK処理で文字数がｵｰﾊﾞｰしました %u文字\n"
@@ -64,7 +60,6 @@ void InlinePass(JobBuffers& job) {
             static_cast<unsigned>(workLength + outLength));
         return;  // the later passes work on the unconverted text
       }
-      std::memcpy(work + workLength, job.LineOutBuffer, static_cast<std::size_t>(outLength) + 1);
       workLength += outLength;
     }
     if (i > kInlineLineLimit) {
@@ -77,6 +72,7 @@ void InlinePass(JobBuffers& job) {
       break;
     }
   }
+  work[workLength] = '\0';
   std::memcpy(job.DocumentBuffer, work, static_cast<std::size_t>(workLength) + 1);
 }
 

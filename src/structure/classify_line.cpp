@@ -65,9 +65,7 @@ LinesAbove LookBack(const JobBuffers& job, int i) {
   return above;
 }
 
-void ClassifyLine(JobBuffers& job, int i, LinesAbove& above) {
-  const char* line = job.LineBuffer;
-  const int length = static_cast<int>(std::strlen(line));
+void ClassifyLine(JobBuffers& job, int i, const char* line, int length, LinesAbove& above) {
   const char kind = KindOf(line, length, i, above);
   job.LineKinds[i] = kind;
 
@@ -84,6 +82,10 @@ void ClassifyLine(JobBuffers& job, int i, LinesAbove& above) {
   } else {
     above.listCount = 0;
   }
+}
+
+void ClassifyLine(JobBuffers& job, int i, LinesAbove& above) {
+  ClassifyLine(job, i, job.LineBuffer, static_cast<int>(std::strlen(job.LineBuffer)), above);
 }
 
 void ClassifyLine(JobBuffers& job, int i) {

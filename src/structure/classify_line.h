@@ -20,6 +20,10 @@ LinesAbove LookBack(const JobBuffers& job, int i);
 // line i, so a pass over the lines in order never walks back.
 void ClassifyLine(JobBuffers& job, int i, LinesAbove& above);
 
+// The same for a line given by its bytes (`length` of them, newline
+// included; nothing past a newline or the NUL after the last byte is read).
+void ClassifyLine(JobBuffers& job, int i, const char* line, int length, LinesAbove& above);
+
 // The same, for one line on its own: the state comes from the entries above.
 void ClassifyLine(JobBuffers& job, int i);
 

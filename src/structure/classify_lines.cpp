@@ -11,10 +11,11 @@ void ClassifyLines(JobBuffers& job) {
   int lines = 0;
   int position = 0;
   for (;;) {
-    const int n = ExtractLine(job, position);
+    const char* line;
+    const int n = NextLine(job, position, line);
     if (n == 0) break;
     position += n;
-    ClassifyLine(job, lines, above);
+    ClassifyLine(job, lines, line, n, above);
     ++lines;
   }
 

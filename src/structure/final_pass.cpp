@@ -11,26 +11,75 @@ namespace {
 // A tab outside a block: four full-width spaces.
 constexpr char kTabSpaces[] = "\x81\x40\x81\x40\x81\x40\x81\x40";
 
-// Finishes one line of `length` bytes into `out`; returns the bytes written.
 // Neither a tab nor '<' can be the second byte of a two-byte character, and
-// the byte after a '<' is never part of a pair begun before it, so a byte
-// scan finds exactly what a scan by characters finds.
+// the byte after a '<' is never part of a pair begun before it, so byte
+// searches find exactly what a scan by characters finds.
+
+// What ends a run of bytes copied as they are; the searches also stop at
+// the NUL that ends the text.
+const char* Stops(bool block) { return block ? "<\n" : "\t<\n"; }
+
+// Writes the tab or '<' at p as the finished page shows it; returns the end
+// of what was written.
+char* FinishStop(const char* p, char* o) {
+  if (*p == '\t') {
+    std::memcpy(o, kTabSpaces, 8);
+    return o + 8;
+  }
+  if (p[1] == 'R' || p[1] == 'C') {
+    // No tag of ours begins so: it is a marker left in the text, and a
+    // browser must not read it as a tag, in a block either.
+    std::memcpy(o, "&lt;", 4);
+    return o + 4;
+  }
+  *o = '<';
+  return o + 1;
+}
+
+// Finishes one line of `length` bytes, followed by its newline or a NUL,
+// into `out`; returns the bytes written.
 int FinishLine(const char* text, int length, bool block, char* out) {
   char* o = out;
-  for (int k = 0; k < length; ++k) {
-    const char c = text[k];
-    if (c == '\t' && !block) {
-      std::memcpy(o, kTabSpaces, 8);
-      o += 8;
-    } else if (c == '<' && (text[k + 1] == 'R' || text[k + 1] == 'C')) {
-      // No tag of ours begins so: it is a marker left in the text, and a
-      // browser must not read it as a tag, in a block either.
-      std::memcpy(o, "&lt;", 4);
-      o += 4;
-    } else {
-      *o++ = c;
-    }
+  const char* p = text;
+  const char* const end = text + length;
+  const char* stops = Stops(block);
+  for (;;) {
+    std::size_t run = std::strcspn(p, stops);
+    if (run > static_cast<std::size_t>(end - p)) run = static_cast<std::size_t>(end - p);
+    std::memcpy(o, p, run);
+    o += run;
+    p += run;
+    if (p == end) break;
+    o = FinishStop(p++, o);
   }
+  *o++ = '\n';
+  *o = '\0';
+  return static_cast<int>(o - out);
+}
+
+// Room a line needs when finished in place: one just under the line limit,
+// all tabs, with its newline and a NUL.
+constexpr int kFinishedLineRoom = 8 * kLineCapacity + 2;
+
+// The same for the line at `text` in DocumentBuffer, found by the same scan,
+// when it is shorter than the line limit: returns the bytes written and
+// leaves in `taken` the bytes the line took (0 at the end of the document);
+// -1 for a longer line, which is left to the line extraction.
+int FinishLineInPlace(const char* text, bool block, char* out, int& taken) {
+  char* o = out;
+  const char* p = text;
+  const char* stops = Stops(block);
+  for (;;) {
+    const std::size_t run = std::strcspn(p, stops);
+    if (run >= static_cast<std::size_t>(text + kLineCapacity - p)) return -1;
+    std::memcpy(o, p, run);
+    o += run;
+    p += run;
+    if (*p == '\n' || *p == '\0') break;
+    o = FinishStop(p++, o);
+  }
+  const int length = static_cast<int>(p - text);
+  taken = *p == '\n' ? length + 1 : length;
   *o++ = '\n';
   *o = '\0';
   return static_cast<int>(o - out);
@@ -43,18 +92,30 @@ void FinalPass(JobBuffers& job) {
   int pageLength = 0;
   int position = 0;
   for (int i = 0;; ++i) {
-    const int n = ExtractLine(job, position);
+    const bool block = i < kLineKindsRoom && job.LineKinds[i] == 'G';
+    // A line that fits is finished straight onto the page where there is
+    // surely room for it.
+    int taken = 0;
+    const int outLength = pageLength + kFinishedLineRoom <= kPageRoom
+                              ? FinishLineInPlace(job.DocumentBuffer + position, block, page + pageLength, taken)
+                              : -1;
+    if (outLength >= 0) {
+      if (taken == 0) break;
+      position += taken;
+      pageLength += outLength;
+      continue;
+    }
+    const char* text;
+    const int n = NextLine(job, position, text);
     if (n == 0) break;
     position += n;
-    const char* text = job.LineBuffer;
     const int length = text[n - 1] == '\n' ? n - 1 : n;
-    const bool block = i < kLineKindsRoom && job.LineKinds[i] == 'G';
-    const int outLength = FinishLine(text, length, block, job.LineOutBuffer);
+    const int lineLength = FinishLine(text, length, block, job.LineOutBuffer);
     // The page room holds the largest page the layout pass can leave; this
     // only keeps a document that never came from it inside the buffer.
-    if (pageLength + outLength >= kPageRoom) break;
-    std::memcpy(page + pageLength, job.LineOutBuffer, static_cast<std::size_t>(outLength));
-    pageLength += outLength;
+    if (pageLength + lineLength >= kPageRoom) break;
+    std::memcpy(page + pageLength, job.LineOutBuffer, static_cast<std::size_t>(lineLength));
+    pageLength += lineLength;
   }
   page[pageLength] = '\0';
   std::memcpy(job.DocumentBuffer, page, static_cast<std::size_t>(pageLength) + 1);

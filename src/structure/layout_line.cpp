@@ -10,7 +10,7 @@ namespace tamsek {
 
 namespace {
 
-// Appends to LineOutBuffer, which has room for the longest line out.
+// Appends to a buffer with room for the longest line out.
 class LineOut {
  public:
   explicit LineOut(char* buffer) : start_(buffer), end_(buffer) {}
@@ -65,11 +65,9 @@ void AlignedLine(LineOut& out, const char* text, int length, char* kinds, int i)
 
 }  // namespace
 
-int LayoutLine(JobBuffers& job, int i) {
-  const char* text = job.LineBuffer;
-  int length = static_cast<int>(std::strlen(text));
+int LayoutLine(JobBuffers& job, int i, const char* text, int length, char* lineOut) {
   char* kinds = job.LineKinds;
-  LineOut out(job.LineOutBuffer);
+  LineOut out(lineOut);
 
   if (length > (i == 0 ? kTitleTextLimit : kLayoutTextLimit)) {
     ConsolePrint(kLayoutLengthMessage, static_cast<unsigned>(length));
@@ -155,6 +153,10 @@ int LayoutLine(JobBuffers& job, int i) {
       break;
   }
   return out.Finish();
+}
+
+int LayoutLine(JobBuffers& job, int i) {
+  return LayoutLine(job, i, job.LineBuffer, static_cast<int>(std::strlen(job.LineBuffer)), job.LineOutBuffer);
 }
 
 }  // namespace tamsek

@@ -10,4 +10,8 @@ namespace tamsek {
 // absorbs the blank line after it writes '0' into entry i+1 of LineKinds.
 int LayoutLine(JobBuffers& job, int i);
 
+// The same for the `length` bytes at `text`, written to `out` (room for the
+// longest line out, as LineOutBuffer has) with a NUL after them.
+int LayoutLine(JobBuffers& job, int i, const char* text, int length, char* out);
+
 }  // namespace tamsek

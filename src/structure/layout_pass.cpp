@@ -10,17 +10,22 @@
 
 namespace tamsek {
 
+static_assert(kDocumentCapacity + kLineOutRoom <= kPageRoom);
+
 void LayoutPass(JobBuffers& job) {
   char* page = job.WorkBuffer;
   int pageLength = 0;
   int position = 0;
   for (int i = 0;; ++i) {
-    const int n = ExtractLine(job, position);
+    const char* line;
+    const int n = NextLine(job, position, line);
     if (n == 0) break;
     position += n;
-    if (job.LineBuffer[n - 1] == '\n') job.LineBuffer[n - 1] = '\0';
 
-    const int outLength = LayoutLine(job, i);
+    // Laid out straight after the page so far, where a line that does not
+    // fit is simply never counted: the page room holds the document
+    // capacity and the longest line out after it.
+    const int outLength = LayoutLine(job, i, line, line[n - 1] == '\n' ? n - 1 : n, page + pageLength);
     if (i > kLayoutLineLimit) {
       ConsoleWrite(esc::kYellow);
       ConsolePrint(kLayoutLineCountMessage, static_cast<unsigned>(i));
@@ -30,7 +35,6 @@ void LayoutPass(JobBuffers& job) {
       ConsolePrint(kLayoutLengthMessage, static_cast<unsigned>(pageLength + outLength));
       break;
     }
-    std::memcpy(page + pageLength, job.LineOutBuffer, static_cast<std::size_t>(outLength));
     pageLength += outLength;
   }
 

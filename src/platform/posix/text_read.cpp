@@ -45,22 +45,19 @@ int ReadText(TextReader& reader, char* dst, int max) {
       }
       reader.pos = 0;
       reader.len = static_cast<int>(got);
+      // A 0x1A ends the text: what follows it is never handed out.
+      const void* eof = std::memchr(reader.buffer, 0x1A, static_cast<std::size_t>(got));
+      if (eof != nullptr) {
+        reader.len = static_cast<int>(static_cast<const unsigned char*>(eof) - reader.buffer);
+        reader.ended = true;
+      }
     }
-    // Copy up to the next CR (dropped) or 0x1A (the end), a run at a time.
+    // Copy up to the next CR (dropped), a run at a time.
     const unsigned char* from = reader.buffer + reader.pos;
     int run = reader.len - reader.pos;
     if (run > max - n) run = max - n;
     const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(run));
     if (cr != nullptr) run = static_cast<int>(static_cast<const unsigned char*>(cr) - from);
-    const void* eof = std::memchr(from, 0x1A, static_cast<std::size_t>(run));
-    if (eof != nullptr) {
-      run = static_cast<int>(static_cast<const unsigned char*>(eof) - from);
-      std::memcpy(dst + n, from, static_cast<std::size_t>(run));
-      n += run;
-      reader.ended = true;
-      reader.pos = reader.len;
-      break;
-    }
     std::memcpy(dst + n, from, static_cast<std::size_t>(run));
     n += run;
     reader.pos += run + (cr != nullptr ? 1 : 0);
