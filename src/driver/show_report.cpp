@@ -18,6 +18,33 @@ void WriteRun(char c, unsigned count) {
   ConsoleWrite(cells, count);
 }
 
+// Writes v in decimal at o, as "%ld" gives it; returns the end.
+char* PutNumber(char* o, long v) {
+  char digits[24];
+  char* d = digits + sizeof digits;
+  unsigned long u = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+  do {
+    *--d = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (v < 0) *--d = '-';
+  const std::size_t n = static_cast<std::size_t>(digits + sizeof digits - d);
+  std::memcpy(o, d, n);
+  return o + n;
+}
+
+// "<percent>% <size>ﾊﾞｲﾄ" and the newline, in one write. Formatted by hand:
+// printf's machinery would cost more than the rest of the report.
+void WriteSize(unsigned percent, long size) {
+  char line[64];
+  char* o = PutNumber(line, percent);
+  *o++ = '%';
+  *o++ = ' ';
+  o = PutNumber(o, size);
+  std::memcpy(o, "\xca\xde\xb2\xc4\n", 5);  // ﾊﾞｲﾄ
+  ConsoleWrite(line, static_cast<std::size_t>(o + 5 - line));
+}
+
 }  // namespace
 
 void ShowReport(const char* inputName, long n, const char* outputName, long w) {
@@ -28,7 +55,7 @@ void ShowReport(const char* inputName, long n, const char* outputName, long w) {
   ConsoleWrite(esc::kWhiteOnCyan);
   WriteRun('_', 10);
   ConsoleWrite(esc::kCyan);
-  ConsolePrint("100%% %ld\xca\xde\xb2\xc4\n", n);  // 100%% %dﾊﾞｲﾄ
+  WriteSize(100, n);
   ConsoleWrite(esc::kGreen);
   ConsoleWrite(outputName);
   const unsigned p = ReportPercent(n, w);
@@ -36,7 +63,7 @@ void ShowReport(const char* inputName, long n, const char* outputName, long w) {
   const unsigned cells = p / 10;
   WriteRun(' ', cells < kBarMaxCells ? cells : kBarMaxCells);
   ConsoleWrite(esc::kGreen);
-  ConsolePrint("%u%% %ld\xca\xde\xb2\xc4\n", p, w);  // %u%% %dﾊﾞｲﾄ
+  WriteSize(p, w);
 }
 
 }  // namespace tamsek

@@ -37,6 +37,7 @@ TEST(ShowReport, ByteStreamForTheExamples) {
       {10, 411, 4110},    // 411 tens, cut to 410 cells
       {1, 60, 6000},
       {8192, 67584, 825},
+      {100000, 5, 0},  // a percentage of 0 is still written
   };
   for (const auto& c : cases) {
     ConsoleCapture console;

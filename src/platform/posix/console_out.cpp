@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string_view>
@@ -45,10 +46,26 @@ bool CodesetIs(const char* codeset, std::string_view name) {
   return true;
 }
 
+// The locale LC_CTYPE takes from the environment, as setlocale looks for it.
+const char* CtypeLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
 void Setup() {
+  gConsole.terminal = isatty(STDOUT_FILENO) != 0;
+  // The C locale passes bytes as they are; loading it would only cost the
+  // start-up of a conversion.
+  const char* name = CtypeLocaleName();
+  if (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) {
+    gConsole.mode = Mode::kRaw;
+    return;
+  }
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  gConsole.terminal = isatty(STDOUT_FILENO) != 0;
   gConsole.mode = Mode::kOther;
   for (std::string_view raw : {"ANSI_X3.4-1968", "ASCII", "US-ASCII", "SHIFT_JIS", "SHIFT-JIS", "SJIS", "CP932",
                                "WINDOWS-31J", "MS932"}) {
