@@ -100,9 +100,9 @@ void RemoveCleanup() {
   }
 }
 
-// Runs `step` (which creates, renames or removes the unfinished file) with
-// the end signals held back, and then arms or disarms the cleanup, so the
-// handler never sees a name that is half made or already gone.
+// Runs `step`, which creates, renames or removes the unfinished file and
+// arms or disarms the cleanup with it, while the end signals are held back:
+// the handler never sees a name that is half made or already gone.
 template <typename Step>
 auto WithEndSignalsHeld(Step step) {
   const sigset_t set = EndSignalSet();
