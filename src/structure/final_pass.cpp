@@ -15,42 +15,46 @@ constexpr char kTabSpaces[] = "\x81\x40\x81\x40\x81\x40\x81\x40";
 // the byte after a '<' is never part of a pair begun before it, so byte
 // searches find exactly what a scan by characters finds.
 
-// What ends a run of bytes copied as they are; the searches also stop at
+// What may end a run of bytes copied as they are; the searches also stop at
 // the NUL that ends the text.
 const char* Stops(bool block) { return block ? "<\n" : "\t<\n"; }
 
-// Writes the tab or '<' at p as the finished page shows it; returns the end
-// of what was written.
+// A '<' before 'R' or 'C' begins no tag of ours: it is a marker left in the
+// text, and a browser must not read it as a tag, in a block either. Every
+// other '<' (the layout pass's tags) stays in the run.
+bool IsMarker(const char* p) { return p[0] == '<' && (p[1] == 'R' || p[1] == 'C'); }
+
+// Writes the tab or marker at p as the finished page shows it; returns the
+// end of what was written.
 char* FinishStop(const char* p, char* o) {
   if (*p == '\t') {
     std::memcpy(o, kTabSpaces, 8);
     return o + 8;
   }
-  if (p[1] == 'R' || p[1] == 'C') {
-    // No tag of ours begins so: it is a marker left in the text, and a
-    // browser must not read it as a tag, in a block either.
-    std::memcpy(o, "&lt;", 4);
-    return o + 4;
-  }
-  *o = '<';
-  return o + 1;
+  std::memcpy(o, "&lt;", 4);
+  return o + 4;
 }
 
 // Finishes one line of `length` bytes, followed by its newline or a NUL,
 // into `out`; returns the bytes written.
 int FinishLine(const char* text, int length, bool block, char* out) {
   char* o = out;
-  const char* p = text;
+  const char* run = text;
   const char* const end = text + length;
   const char* stops = Stops(block);
-  for (;;) {
-    std::size_t run = std::strcspn(p, stops);
-    if (run > static_cast<std::size_t>(end - p)) run = static_cast<std::size_t>(end - p);
-    std::memcpy(o, p, run);
-    o += run;
-    p += run;
+  for (const char* p = text;;) {
+    std::size_t skip = std::strcspn(p, stops);
+    if (skip > static_cast<std::size_t>(end - p)) skip = static_cast<std::size_t>(end - p);
+    p += skip;
+    if (p != end && *p == '<' && !IsMarker(p)) {
+      ++p;
+      continue;
+    }
+    std::memcpy(o, run, static_cast<std::size_t>(p - run));
+    o += p - run;
     if (p == end) break;
     o = FinishStop(p++, o);
+    run = p;
   }
   *o++ = '\n';
   *o = '\0';
@@ -67,16 +71,21 @@ constexpr int kFinishedLineRoom = 8 * kLineCapacity + 2;
 // -1 for a longer line, which is left to the line extraction.
 int FinishLineInPlace(const char* text, bool block, char* out, int& taken) {
   char* o = out;
-  const char* p = text;
+  const char* run = text;
   const char* stops = Stops(block);
+  const char* p = text;
   for (;;) {
-    const std::size_t run = std::strcspn(p, stops);
-    if (run >= static_cast<std::size_t>(text + kLineCapacity - p)) return -1;
-    std::memcpy(o, p, run);
-    o += run;
-    p += run;
+    p += std::strcspn(p, stops);
+    if (p - text >= kLineCapacity) return -1;
+    if (*p == '<' && !IsMarker(p)) {
+      ++p;
+      continue;
+    }
+    std::memcpy(o, run, static_cast<std::size_t>(p - run));
+    o += p - run;
     if (*p == '\n' || *p == '\0') break;
     o = FinishStop(p++, o);
+    run = p;
   }
   const int length = static_cast<int>(p - text);
   taken = *p == '\n' ? length + 1 : length;
