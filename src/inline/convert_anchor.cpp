@@ -16,6 +16,17 @@ enum TargetKind { kTelephone = 0, kMail = 1, kPage = 2 };
 
 constexpr bool IsKeyChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*'; }
 
+// Whether the label converts to itself: nothing in it is escaped, its first
+// byte cannot make the opening '<' a marker, and it does not end like an
+// image name (".gif", ".jpg": a '.' four bytes from the end).
+bool AsTyped(const char* label, int n) {
+  if (n >= 4 && label[n - 4] == '.') return false;
+  for (int k = 0; k < n; ++k) {
+    if (label[k] == ' ' || label[k] == '>' || label[k] == '\n') return false;
+  }
+  return true;
+}
+
 int Put(char* out, int j, const char* text, int n) {
   std::memcpy(out + j, text, static_cast<std::size_t>(n));
   return j + n;
@@ -81,20 +92,29 @@ int ConvertAnchorInto(const char* segment, int length, char* out) {
   tag[t++] = '>';
 
   // The label as a single segment: an image, or escaped text whose brackets
-  // come off again. At the escaping limit the closing "&gt;" was never
-  // written, and taking four bytes off the end would cut into the text.
-  char label[kLineCapacity];
-  std::memcpy(label, segment, static_cast<std::size_t>(inner));
-  label[inner] = '>';
-  label[inner + 1] = '\0';
-  int labelStart = 0;
-  int labelEnd = ConvertImageLinkInto(label, inner + 1, out);
-  if (out[0] == '&') {
-    if (std::memcmp(out, "&lt;", 4) == 0) labelStart = 4;
-    if (labelEnd - labelStart >= 4 && std::memcmp(out + labelEnd - 4, "&gt;", 4) == 0) labelEnd -= 4;
+  // come off again. A label without a space, '>' or newline that cannot be
+  // an image name (it holds no '<' either) comes back from that as typed,
+  // so it is copied without the detour.
+  const char* label = segment + 1;
+  int labelLength = inner - 1;
+  if (AsTyped(label, labelLength)) {
+    std::memcpy(out + t, label, static_cast<std::size_t>(labelLength));
+  } else {
+    // At the escaping limit the closing "&gt;" was never written, and taking
+    // four bytes off the end would cut into the text.
+    char single[kLineCapacity];
+    std::memcpy(single, segment, static_cast<std::size_t>(inner));
+    single[inner] = '>';
+    single[inner + 1] = '\0';
+    int labelStart = 0;
+    int labelEnd = ConvertImageLinkInto(single, inner + 1, out);
+    if (out[0] == '&') {
+      if (std::memcmp(out, "&lt;", 4) == 0) labelStart = 4;
+      if (labelEnd - labelStart >= 4 && std::memcmp(out + labelEnd - 4, "&gt;", 4) == 0) labelEnd -= 4;
+    }
+    labelLength = labelEnd - labelStart;
+    std::memmove(out + t, out + labelStart, static_cast<std::size_t>(labelLength));
   }
-  const int labelLength = labelEnd - labelStart;
-  std::memmove(out + t, out + labelStart, static_cast<std::size_t>(labelLength));
   std::memcpy(out, tag, static_cast<std::size_t>(t));
   std::memcpy(out + t + labelLength, "</A>", 5);
   return t + labelLength + 4;

@@ -66,6 +66,10 @@ TEST(ConvertAnchor, LinksByTargetKind) {
       {u8"<a<ｶﾅ.htm>", u8"<A HREF=\"ｶﾅ.htm\">a</A>"},
       {u8"<a<ｶﾅ>", u8"&lt;a&lt;ｶﾅ&gt;"},
       {u8"<a.gif <b.htm>", u8"<A HREF=\"b.htm\">a.gif&nbsp;</A>"},
+      // A bare ending is an image name; other endings, and a '>', are text.
+      {u8"<.gif<b.htm>", u8"<A HREF=\"b.htm\"><IMG SRC=\".gif\"></A>"},
+      {u8"<a.txt<b.htm>", u8"<A HREF=\"b.htm\">a.txt</A>"},
+      {u8"<a>b<c.htm>", u8"<A HREF=\"c.htm\">a&gt;b</A>"},
   };
   for (const auto& c : cases) {
     ConsoleCapture console;
