@@ -102,7 +102,7 @@ int ConvertAnchorInto(const char* segment, int length, char* out) {
   } else {
     // At the escaping limit the closing "&gt;" was never written, and taking
     // four bytes off the end would cut into the text.
-    char single[kLineCapacity];
+    alignas(16) char single[kLineCapacity] = {};  // whole blocks for the byte searches
     std::memcpy(single, segment, static_cast<std::size_t>(inner));
     single[inner] = '>';
     single[inner + 1] = '\0';

@@ -4,6 +4,7 @@
 
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "document/byte_search.h"
 #include "document/two_byte_char.h"
 
 namespace tamsek {
@@ -63,22 +64,15 @@ bool IsEscaped(char c, int keepSpaces) { return c == '<' || c == '>' || (c == ' 
 int EscapePlainTextInto(const char* text, int length, char* out, int keepSpaces) {
   const char* p = text;
   const char* const end = text + length;
-  // A newline is an ordinary byte, but searching for it too keeps a search
-  // inside the line when the segment is read in place.
-  const char* stops = keepSpaces == 1 ? "<>\n" : " <>\n";
   int j = 0;
-  // Runs of ordinary bytes are copied whole. Space, '<', '>', newline and
-  // NUL are never part of a two-byte character, so a run never cuts one.
+  // Runs of ordinary bytes are copied whole. Space, '<' and '>' are never
+  // part of a two-byte character, so a run never cuts one.
   // Inside a run output and input advance together, so the limit test can
   // fail there only when the run reaches past 1019 bytes of output; only
   // then are its characters walked one by one.
   while (p < end) {
-    int run = static_cast<int>(std::strcspn(p, stops));
-    while (p + run < end && p[run] == '\n') {
-      ++run;
-      if (p + run < end) run += static_cast<int>(std::strcspn(p + run, stops));
-    }
-    if (run > end - p) run = static_cast<int>(end - p);
+    const char* stop = keepSpaces == 1 ? FindAny<'<', '>'>(p, end) : FindAny<' ', '<', '>'>(p, end);
+    const int run = static_cast<int>(stop - p);
     if (j + run > kEscapeLimit + 1) {
       // Find the first character that starts past the limit; a two-byte
       // character that starts on it is written whole. The walk starts at

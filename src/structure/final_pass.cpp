@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "document/byte_search.h"
 #include "document/extract_line.h"
 
 namespace tamsek {
@@ -14,10 +15,6 @@ constexpr char kTabSpaces[] = "\x81\x40\x81\x40\x81\x40\x81\x40";
 // Neither a tab nor '<' can be the second byte of a two-byte character, and
 // the byte after a '<' is never part of a pair begun before it, so byte
 // searches find exactly what a scan by characters finds.
-
-// What may end a run of bytes copied as they are; the searches also stop at
-// the NUL that ends the text.
-const char* Stops(bool block) { return block ? "<\n" : "\t<\n"; }
 
 // A '<' before 'R' or 'C' begins no tag of ours: it is a marker left in the
 // text, and a browser must not read it as a tag, in a block either. Every
@@ -41,11 +38,8 @@ int FinishLine(const char* text, int length, bool block, char* out) {
   char* o = out;
   const char* run = text;
   const char* const end = text + length;
-  const char* stops = Stops(block);
   for (const char* p = text;;) {
-    std::size_t skip = std::strcspn(p, stops);
-    if (skip > static_cast<std::size_t>(end - p)) skip = static_cast<std::size_t>(end - p);
-    p += skip;
+    p = block ? FindAny<'<'>(p, end) : FindAny<'\t', '<'>(p, end);
     if (p != end && *p == '<' && !IsMarker(p)) {
       ++p;
       continue;
@@ -72,11 +66,12 @@ constexpr int kFinishedLineRoom = 8 * kLineCapacity + 2;
 int FinishLineInPlace(const char* text, bool block, char* out, int& taken) {
   char* o = out;
   const char* run = text;
-  const char* stops = Stops(block);
+  const char* const limit = text + kLineCapacity;
   const char* p = text;
   for (;;) {
-    p += std::strcspn(p, stops);
-    if (p - text >= kLineCapacity) return -1;
+    // The newline or the NUL ends the line.
+    p = block ? FindAny<'<', '\n', '\0'>(p, limit) : FindAny<'\t', '<', '\n', '\0'>(p, limit);
+    if (p == limit) return -1;
     if (*p == '<' && !IsMarker(p)) {
       ++p;
       continue;

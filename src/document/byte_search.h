@@ -1,0 +1,61 @@
+// Byte searches for the passes, which look for a few bytes that are never
+// part of a two-byte character (newline, NUL, tab, space, brackets) in
+// lines of a few dozen bytes. There a library call costs more than the
+// search itself; these run inline, sixteen bytes at a time.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tamsek {
+
+#if defined(__SSE2__)
+
+namespace detail {
+
+template <char... Bytes>
+inline unsigned MatchMask(__m128i block) {
+  __m128i hits = _mm_setzero_si128();
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Bytes)))), ...);
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+}  // namespace detail
+
+// The first byte in [p, end) that is one of Bytes, or end. Reads whole
+// aligned 16-byte blocks, which never cross a page: the bytes of the block
+// around p and end that lie outside the range are read but not looked at,
+// as the C library's own searches do (hence no address-sanitizer checks).
+template <char... Bytes>
+__attribute__((no_sanitize("address"))) inline const char* FindAny(const char* p, const char* end) {
+  if (p >= end) return end;
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  const char* block = p - (at & 15);
+  unsigned mask = detail::MatchMask<Bytes...>(_mm_load_si128(reinterpret_cast<const __m128i*>(block))) >> (at & 15);
+  const char* found = p;
+  while (mask == 0) {
+    block += 16;
+    if (block >= end) return end;
+    mask = detail::MatchMask<Bytes...>(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+    found = block;
+  }
+  found += __builtin_ctz(mask);
+  return found < end ? found : end;
+}
+
+#else
+
+template <char... Bytes>
+inline const char* FindAny(const char* p, const char* end) {
+  for (; p < end; ++p) {
+    if (((*p == Bytes) || ...)) return p;
+  }
+  return end;
+}
+
+#endif
+
+}  // namespace tamsek
