@@ -183,9 +183,9 @@ bool Append(char* out, std::size_t& len, std::size_t room, const char* text) {
   return true;
 }
 
-}  // namespace
-
-bool ToHostPath(const char* dosPath, char* out, std::size_t room) {
+// The host path of dosPath with each name as spelled, or (lookUp) each
+// name that is not there as spelled taken in the letter case it has there.
+bool Spell(const char* dosPath, char* out, std::size_t room, bool lookUp) {
   const char* p = dosPath;
   if (((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z')) && p[1] == ':') {
     if (p[0] != 'z' && p[0] != 'Z') return false;  // the host root is the only drive
@@ -197,7 +197,7 @@ bool ToHostPath(const char* dosPath, char* out, std::size_t room) {
   if (*p == '\\' || *p == '/') {
     if (!Append(out, len, room, "/")) return false;
   }
-  bool lookUp = true;  // once a directory is missing, nothing below it is there
+  // Once a directory is missing, nothing below it is there: lookUp turns off.
   while (*p != '\0') {
     // One name: up to the next single-byte separator.
     const char* start = p;
@@ -226,6 +226,16 @@ bool ToHostPath(const char* dosPath, char* out, std::size_t room) {
     if (!Append(out, len, room, found)) return false;
   }
   return true;
+}
+
+}  // namespace
+
+// Most paths are there as spelled. Then one lstat of the whole path answers
+// for every name in it, each directory having been found on the way, and
+// the walk that looks at each name is needed only for the others.
+bool ToHostPath(const char* dosPath, char* out, std::size_t room) {
+  if (!Spell(dosPath, out, room, false)) return false;
+  return Exists(out) || Spell(dosPath, out, room, true);
 }
 
 void ForgetDirectoryListing() {
