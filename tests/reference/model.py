@@ -1,0 +1,603 @@
+"""Reference model of one tamsek conversion job, written independently of the C++.
+
+Everything is plain Python on byte strings; nothing is shared with the program.
+`run_job(source_bytes)` gives what a two-name run `tamsek in.txt out.htm` should
+produce: the console bytes, the page bytes as they land on disk (CR LF), and the
+exit status.  `convert(document)` gives the page inside the program (bare LF)
+and the console text of the passes alone, which the generator uses to steer
+documents onto the limits.
+"""
+
+from fractions import Fraction
+
+# ---------------------------------------------------------------- constants
+
+DOC_CAPACITY = 10240
+LINE_LIMIT = 1024
+SOURCE_LIMIT = 8192
+
+YELLOW = b"\x1b[0;1;33m"
+WHITE = b"\x1b[0;1;37m"
+CYAN = b"\x1b[0;1;36m"
+WHITE_ON_CYAN = b"\x1b[0;1;37;46m"
+GREEN = b"\x1b[0;1;32m"
+WHITE_ON_GREEN = b"\x1b[0;1;37;42m"
+RESET = b"\x1b[0m"
+SHOW_CURSOR = b"\x1b[>5l"
+
+
+def sj(text):
+    """Console text in Shift-JIS (the messages hold only JIS X 0208 and kana)."""
+    return text.encode("cp932")
+
+
+MSG_EXTRACT = "ｴﾗｰ:行取出処理で文字数をｵｰﾊﾞｰしました {}\n"
+MSG_LINK_LENGTH = "ｴﾗｰ:LINK処理で文字数がｵｰﾊﾞｰしました {}文字\n"
+MSG_LINK_LINES = "ｴﾗｰ:LINK処理で行数をｵｰﾊﾞｰしました {}行\n"
+MSG_ESCAPE = "ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました {}文字\n"
+MSG_IMAGE = "ｴﾗｰ:画像リンク処理で文字数をｵｰﾊﾞｰしました {}文字\n"
+MSG_ANCHOR = "ｴﾗｰ:<xx<xx>処理で文字数がｵｰﾊﾞｰしました {}文字\n"
+MSG_LAYOUT_LENGTH = "ｴﾗｰ:ﾚｲｱｳﾄ追加処理で文字数がｵｰﾊﾞｰしました {}文字\n"
+MSG_LAYOUT_LINES = "ｴﾗｰ:ﾚｲｱｳﾄﾀｸﾞ追加処理で行数がｵｰﾊﾞｰしました {}行\n"
+
+MSG_NO_SOURCE = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません\n"
+MSG_TOO_BIG = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています\n"
+MSG_EMPTY = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"
+MSG_CANNOT_WRITE = "ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n"
+MSG_WRITE_FAILED = "ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n"
+MSG_SAME_FILE = "ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n"
+
+DONE = "変換が終了しました\n"
+BYTES = "ﾊﾞｲﾄ"
+
+FULL_SPACE = b"\x81\x40"
+FOUR_FULL_SPACES = FULL_SPACE * 4
+BULLET = b"\x81\x45"          # ・
+HALF_BULLET = 0xA5            # ･
+FULL_HYPHEN = b"\x81\x7c"     # －
+
+
+# ------------------------------------------------------------ the console
+
+
+class Console:
+    def __init__(self):
+        self.out = bytearray()
+
+    def plain(self, fmt, *args):
+        self.out += sj(fmt.format(*args))
+
+    def yellow(self, fmt, *args):
+        self.out += YELLOW
+        self.plain(fmt, *args)
+
+
+# ------------------------------------------------------ two-byte characters
+
+
+def is_lead(b):
+    return 0x81 <= b <= 0x9F or 0xE0 <= b <= 0xFC
+
+
+def is_trail(b):
+    return 0x40 <= b <= 0x7E or 0x80 <= b <= 0xFC
+
+
+def byte_at(buf, k):
+    return buf[k] if k < len(buf) else 0
+
+
+def pair_at(buf, k):
+    return is_lead(byte_at(buf, k)) and is_trail(byte_at(buf, k + 1))
+
+
+# ----------------------------------------------------------- line extraction
+
+
+def extract_line(doc, p, con):
+    """One call of the line reader: (line bytes, bytes taken).  `doc` holds
+    the document up to (not including) its first NUL."""
+    out = bytearray()
+    j = 0
+    while j < LINE_LIMIT:
+        if pair_at(doc, p):
+            out += doc[p:p + 2]
+            p += 2
+            j += 2
+            continue
+        b = byte_at(doc, p)
+        if b == 0:
+            return bytes(out), j
+        out.append(b)
+        if b == 0x0A:
+            return bytes(out), j + 1
+        p += 1
+        j += 1
+    con.plain(MSG_EXTRACT, j)
+    return bytes(out), j
+
+
+def lines_of(doc, con):
+    p = 0
+    while True:
+        line, n = extract_line(doc, p, con)
+        if n == 0:
+            return
+        p += n
+        yield line, n
+
+
+def drop_newline(line):
+    return line[:-1] if line.endswith(b"\n") else line
+
+
+def upto_nul(buf):
+    k = buf.find(b"\0")
+    return bytes(buf) if k < 0 else bytes(buf[:k])
+
+
+# ------------------------------------------------------ line classification
+
+
+def classify_line(line, i, kinds):
+    length = len(line)
+    if line == b"\n":
+        return "B"
+    if line == b"<\n":
+        for k in range(i - 1, 0, -1):
+            if kinds[k] == "S":
+                return "E"
+            if kinds[k] == "E":
+                return "S"
+        return "S"
+    if line == b"-\n" or line == FULL_HYPHEN + b"\n":
+        return "M"
+    if line[:1] == b" ":
+        if length > 2 and any(b != 0x20 for b in line[1:length - 1]):
+            return "K"
+        return "B"
+    if line[:2] == BULLET or line[:1] == bytes([HALF_BULLET]):
+        return "D"
+    dot = line.find(b".")
+    if dot in (1, 2) and all(0x30 <= b <= 0x39 for b in line[:dot]):
+        v = int(line[:dot])
+        if v == 1:
+            return "1"
+        if i >= 2:
+            k = 1
+            matched = False
+            for m in range(i - 1, 0, -1):
+                if kinds[m] == "2":
+                    k += 1
+                    continue
+                if kinds[m] == "1":
+                    k += 1
+                    matched = True
+                break
+            if matched and v == k:
+                return "2"
+    if length >= 3 and line[length - 3] == 0x3C and line[length - 2] == 0x52:
+        return "R"
+    if length >= 3 and line[length - 3] == 0x3C and line[length - 2] == 0x43:
+        return "C"
+    return "N"
+
+
+def classify_lines(doc, con):
+    """Returns the kind table as a list of one-letter strings; the entry after
+    the last line, and every entry past it, is the empty string (the 0 entry)."""
+    kinds = []
+    for i, (line, _) in enumerate(lines_of(doc, con)):
+        kinds.append(classify_line(line, i, kinds))
+    count = len(kinds)
+    if count:
+        kinds[0] = "T"
+    # entry `count` is the terminating 0; an empty document leaves no 'T'
+    inside = False
+    for i in range(count - 1, 0, -1):
+        k = kinds[i]
+        if k == "E":
+            inside = True
+        elif k == "S":
+            if inside:
+                inside = False
+            else:
+                kinds[i] = "0"
+        elif inside:
+            kinds[i] = "G"
+    for i in range(count):
+        if kinds[i] == "1" and (i + 1 >= count or kinds[i + 1] != "2"):
+            kinds[i] = "N"
+    return kinds
+
+
+class Kinds:
+    """LineKinds with its 0 entries past the end."""
+
+    def __init__(self, letters):
+        self.letters = list(letters)
+
+    def __getitem__(self, i):
+        if 0 <= i < len(self.letters):
+            return self.letters[i]
+        return ""
+
+    def __setitem__(self, i, v):
+        if 0 <= i < len(self.letters):
+            self.letters[i] = v
+        # writing past the end never happens for a letter test to see
+
+
+# ----------------------------------------------------------- inline markup
+
+
+def split_segment(rest):
+    """(segment, kind) for the rest of a line."""
+    gt = rest.find(b">")
+    if gt < 0:
+        return rest, 0
+    opens = [k for k in range(gt) if rest[k] == 0x3C]
+    m = len(opens)
+    if m == 0:
+        return rest, 0
+    opening = opens[0] if m <= 2 else opens[m - 2]
+    if opening != 0:
+        return rest[:opening], 0
+    return rest[:gt + 1], (1 if m == 1 else 2)
+
+
+def escape_plain(seg, keep_spaces, con):
+    out = bytearray()
+    k = 0
+    n = len(seg)
+    while k < n:
+        if len(out) > 1018:
+            con.yellow(MSG_ESCAPE, len(out))
+            break
+        if pair_at(seg, k):
+            out += seg[k:k + 2]
+            k += 2
+            continue
+        b = seg[k]
+        if b == 0x20:
+            out += b" " if keep_spaces else b"&nbsp;"
+        elif b == 0x3E:
+            out += b"&gt;"
+        elif b == 0x3C:
+            nxt = byte_at(seg, k + 1)
+            after = byte_at(seg, k + 2)
+            if nxt in (0x52, 0x43) and after in (0x0A, 0):
+                out.append(b)
+            else:
+                out += b"&lt;"
+        else:
+            out.append(b)
+        k += 1
+    return bytes(out)
+
+
+def convert_image(seg, con):
+    length = len(seg)
+    if length > 1009:
+        con.yellow(MSG_IMAGE, length)
+        return b""
+    tail = seg[-5:].lower() if length >= 5 else b""
+    if tail not in (b".gif>", b".jpg>"):
+        return escape_plain(seg, 0, con)
+    if any(pair_at(seg, k) for k in range(1, length)):
+        return escape_plain(seg, 0, con)
+    return b'<IMG SRC="' + seg[1:-1] + b'">'
+
+
+KEYS = b"0123456789-#*"
+PHONE = KEYS + b":"
+
+
+def convert_anchor(seg, con):
+    length = len(seg)
+    if length > 984:
+        con.yellow(MSG_ANCHOR, length)
+        return b""
+    inner = seg.find(b"<", 1)
+    label = seg[1:inner]
+    target = seg[inner + 1:length - 1]
+    if not label or not target:
+        return escape_plain(seg, 0, con)
+    kind = 0
+    k = 0
+    while k < len(target):
+        if pair_at(target, k):
+            return escape_plain(seg, 0, con)
+        b = target[k]
+        if b == 0x40:
+            kind = 1
+        elif b in PHONE:
+            pass
+        elif kind == 0:
+            kind = 2
+        k += 1
+    if kind == 2 and b"." not in target:
+        return escape_plain(seg, 0, con)
+    link = b'"' + (b"tel:", b"mailto:", b"")[kind]
+    key = b""
+    if target[0] in KEYS and byte_at(target, 1) == 0x3A:
+        key = b' accesskey="' + target[:1] + b'"'
+        target = target[2:]
+    link += target + b'"'
+    opening = b"<A HREF=" + link + key + b">"
+    shown = convert_image(b"<" + label + b">", con)
+    if shown.startswith(b"&"):
+        if shown.startswith(b"&lt;"):
+            shown = shown[4:]
+        if shown.endswith(b"&gt;"):
+            shown = shown[:-4]
+    return opening + shown + b"</A>"
+
+
+def inline_pass(doc, kinds, con, capacity=DOC_CAPACITY):
+    """Returns the new document, or the unchanged one after the length limit."""
+    work = bytearray()
+    for i, (line, n) in enumerate(lines_of(doc, con)):
+        q = 0
+        plain_line = kinds[i] in ("T", "G")
+        while q < n:
+            seg, kind = split_segment(line[q:n])
+            q += len(seg)
+            if plain_line:
+                out = escape_plain(seg, 1, con)
+            elif kind == 0:
+                out = escape_plain(seg, 0, con)
+            elif kind == 1:
+                out = convert_image(seg, con)
+            else:
+                out = convert_anchor(seg, con)
+            if len(work) + len(out) > capacity:
+                con.yellow(MSG_LINK_LENGTH, len(work) + len(out))
+                return doc
+            work += out
+        if i > 1024:
+            con.yellow(MSG_LINK_LINES, i)
+            break
+    return bytes(work)
+
+
+# ------------------------------------------------------------------ layout
+
+
+HEAD = b"<HTML><HEAD><TITLE>"
+HEAD_END = b"</TITLE></HEAD><BODY>\n"
+CLOSING = b"</BODY></HTML>\n"
+ALIGN_WORD = {"R": b"RIGHT", "C": b"CENTER"}
+MARKER = {"R": b"<R", "C": b"<C"}
+
+
+def after_first_dot(text):
+    dot = text.find(b".")
+    return text if dot < 0 else text[dot + 1:]
+
+
+def layout_line(text, i, kinds, con, any_marker=False):
+    if len(text) > 994 or (i == 0 and len(text) > 983):
+        con.plain(MSG_LAYOUT_LENGTH, len(text))
+        return text + b"\n"
+    if i == 0:
+        return HEAD + text + HEAD_END
+    kind, prev, nxt = kinds[i], kinds[i - 1], kinds[i + 1]
+    if kind == "N":
+        if nxt == "B":
+            kinds[i + 1] = "0"
+            return text + b"<P>\n"
+        return text + b"<BR>\n"
+    if kind == "B":
+        return b"<BR>\n"
+    if kind == "0":
+        return b"\n"
+    if kind == "M":
+        return b"<HR>\n"
+    if kind == "S":
+        return b"<PRE>\n"
+    if kind == "E":
+        return b"</PRE>\n"
+    if kind == "G":
+        return text + b"\n"
+    if kind == "K":
+        body = text[6:] if text.startswith(b"&nbsp;") else text
+        return ((b"<DL>" if prev != "K" else b"") + b"<DD>" + body
+                + (b"</DL>\n" if nxt != "K" else b"\n"))
+    if kind == "D":
+        if text.startswith(BULLET):
+            body = text[2:]
+        elif text[:1] == bytes([HALF_BULLET]):
+            body = text[1:]
+        else:
+            body = text
+        return ((b"<UL>" if prev != "D" else b"") + b"<LI>" + body
+                + (b"</UL>\n" if nxt != "D" else b"\n"))
+    if kind in ("1", "2"):
+        return ((b"<OL><LI>" if kind == "1" else b"<LI>") + after_first_dot(text)
+                + (b"</OL>\n" if nxt != "2" else b"\n"))
+    if kind in ("R", "C"):
+        out = b""
+        if prev != kind:
+            k = i + 1
+            while kinds[k] == kind:
+                k += 1
+            box = b"P" if kinds[k] == "B" else b"DIV"
+            out += b"<" + box + b' ALIGN="' + ALIGN_WORD[kind] + b'">'
+        markers = (b"<R", b"<C") if any_marker else (MARKER[kind],)
+        body = text[:-2] if any(text.endswith(m) for m in markers) else text
+        out += body
+        if nxt == kind:
+            out += b"<BR>\n"
+        elif nxt == "B":
+            kinds[i + 1] = "0"
+            out += b"</P>\n"
+        else:
+            out += b"</DIV>\n"
+        return out
+    # past the end of the kind table: the line is kept as it is
+    return text + b"\n"
+
+
+def layout_pass(doc, kinds, con, any_marker=False, capacity=DOC_CAPACITY):
+    work = bytearray()
+    for i, (line, _) in enumerate(lines_of(doc, con)):
+        out = layout_line(drop_newline(line), i, kinds, con, any_marker)
+        if i > 1024:
+            con.yellow(MSG_LAYOUT_LINES, i)
+            break
+        if len(work) + len(out) > capacity:
+            con.plain(MSG_LAYOUT_LENGTH, len(work) + len(out))
+            break
+        work += out
+    if len(work) + len(CLOSING) <= capacity:
+        work += CLOSING
+    else:
+        con.yellow(MSG_LAYOUT_LENGTH, len(work) + len(CLOSING))
+    return bytes(work)
+
+
+# -------------------------------------------------------------- final pass
+
+
+def final_pass(doc, kinds, con):
+    work = bytearray()
+    for i, (line, _) in enumerate(lines_of(doc, con)):
+        text = drop_newline(line)
+        block = kinds[i] == "G"
+        out = bytearray()
+        k = 0
+        while k < len(text):
+            if pair_at(text, k):
+                out += text[k:k + 2]
+                k += 2
+                continue
+            b = text[k]
+            if b == 0x09 and not block:
+                out += FOUR_FULL_SPACES
+            elif b == 0x3C and byte_at(text, k + 1) in (0x52, 0x43):
+                out += b"&lt;"
+            else:
+                out.append(b)
+            k += 1
+        work += out + b"\n"
+    return bytes(work)
+
+
+# ------------------------------------------------------------ whole job
+
+
+def load_source(raw):
+    """(result, document) from the file's bytes on disk."""
+    stored = bytearray()
+    for b in raw:
+        if b == 0x0D:
+            continue
+        if b == 0x1A:
+            break
+        if len(stored) >= SOURCE_LIMIT:
+            return -2, None
+        stored.append(b)
+    if not stored:
+        return -3, None
+    n = len(stored)
+    if stored[-1] != 0x0A:
+        stored.append(0x0A)
+    return n, bytes(stored)
+
+
+def convert(document, con=None, any_marker=False, trace=None):
+    """Runs the four passes on a loaded document; returns the page (bare LF)."""
+    if con is None:
+        con = Console()
+    doc = upto_nul(document)
+    kinds = Kinds(classify_lines(doc, con))
+    if trace is not None:
+        trace["kinds"] = "".join(kinds.letters)
+    doc = upto_nul(inline_pass(doc, kinds, con))
+    if trace is not None:
+        trace["inline"] = doc
+    doc = layout_pass(doc, kinds, con, any_marker)
+    if trace is not None:
+        trace["layout"] = doc
+    return final_pass(doc, kinds, con)
+
+
+def round64(x):
+    """x (a positive Fraction) rounded to a 64-bit significand, ties to even."""
+    if x == 0:
+        return x
+    e = x.numerator.bit_length() - x.denominator.bit_length()
+    # choose e so that 2^63 <= x / 2^(e-63) < 2^64
+    while Fraction(2) ** e > x:
+        e -= 1
+    while Fraction(2) ** (e + 1) <= x:
+        e += 1
+    scale = Fraction(2) ** (e - 63)
+    m = x / scale
+    whole = m.numerator // m.denominator
+    frac = m - whole
+    if frac > Fraction(1, 2) or (frac == Fraction(1, 2) and whole % 2 == 1):
+        whole += 1
+    return whole * scale
+
+
+def percentage(w, n):
+    p = round64(round64(Fraction(w, n)) * 100)
+    return p.numerator // p.denominator
+
+
+def report(con, n, w, in_name, out_name):
+    con.out += WHITE + sj(DONE)
+    con.out += CYAN + in_name
+    con.out += WHITE_ON_CYAN + b"_" * 10
+    con.out += CYAN + sj("100% {}{}\n".format(n, BYTES))
+    con.out += GREEN + out_name
+    p = percentage(w, n)
+    con.out += WHITE_ON_GREEN + b" " * min(p // 10, 410)
+    con.out += GREEN + sj("{}% {}{}\n".format(p, w, BYTES))
+
+
+def run_job(raw, in_name=b"in.txt", out_name=b"out.htm", same_file=False,
+            any_marker=False, write=None):
+    """(console bytes, page bytes on disk or None, exit status) of a
+    command-line run on a source file holding `raw` (None: no such file).
+    `write` is "cannot open" or "fails" for an output that cannot be created
+    or that refuses its bytes."""
+    con = Console()
+    page = None
+    status = 1
+    if raw is None:
+        con.yellow(MSG_NO_SOURCE)
+    else:
+        n, doc = load_source(raw)
+        if n == -2:
+            con.yellow(MSG_TOO_BIG)
+        elif n == -3:
+            con.yellow(MSG_EMPTY)
+        elif same_file:
+            con.yellow(MSG_SAME_FILE)
+        else:
+            inner = convert(doc, con, any_marker)
+            if write == "cannot open":
+                con.yellow(MSG_CANNOT_WRITE)
+            elif write == "fails":
+                con.yellow(MSG_WRITE_FAILED)
+            else:
+                page = inner.replace(b"\n", b"\r\n")
+                report(con, n, len(inner), in_name, out_name)
+                status = 0
+    con.out += WHITE + RESET + SHOW_CURSOR
+    return bytes(con.out), page, status
+
+
+def measure(document):
+    """(inline length, layout length before the closing line), each as if the
+    pass had no length limit; the generator uses them to aim at the limits."""
+    doc = upto_nul(document)
+    kinds = Kinds(classify_lines(doc, Console()))
+    unlimited = inline_pass(doc, kinds, Console(), capacity=1 << 30)
+    kinds = Kinds(classify_lines(doc, Console()))
+    inline = upto_nul(inline_pass(doc, kinds, Console()))
+    laid = layout_pass(inline, kinds, Console(), capacity=1 << 30)
+    return len(upto_nul(unlimited)), len(laid) - len(CLOSING)
