@@ -37,8 +37,7 @@ bool StartsWith(const char* text, int length, std::string_view piece) {
   return length >= static_cast<int>(piece.size()) && std::memcmp(text, piece.data(), piece.size()) == 0;
 }
 
-// One line of a right ('R') or centred ('C') run; the kind letter is also
-// the letter of the marker at the end of the text.
+// One line of a right ('R') or centred ('C') run.
 void AlignedLine(LineOut& out, const char* text, int length, char* kinds, int i) {
   const char x = kinds[i];
   const std::string_view word = x == 'R' ? "RIGHT" : "CENTER";
@@ -51,7 +50,10 @@ void AlignedLine(LineOut& out, const char* text, int length, char* kinds, int i)
     out.Put(word);
     out.Put("\">");
   }
-  if (length >= 2 && text[length - 2] == '<' && text[length - 1] == x) length -= 2;
+  // The marker comes off where it is there. After a limit has shifted the
+  // numbering, the text may be a neighbour's and end in the other marker:
+  // that one is a marker all the same.
+  if (length >= 2 && text[length - 2] == '<' && (text[length - 1] == 'R' || text[length - 1] == 'C')) length -= 2;
   out.Put(text, length);
   if (next == x) {
     out.Put("<BR>\n");

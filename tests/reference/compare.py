@@ -539,7 +539,7 @@ class Runner:
         return proc.stdout, page, proc.returncode, proc.stderr, left
 
 
-EITHER_MARKER = False
+EITHER_MARKER = True
 
 
 def differences(runner, raw, **names):
@@ -696,12 +696,12 @@ def main(argv=None):
                     help="run every document and sum up the differences")
     ap.add_argument("--no-shrink", action="store_true")
     ap.add_argument("--save", help="folder to keep the documents that differ in")
-    ap.add_argument("--either-marker", action="store_true",
-                    help="model an aligned line as losing a trailing <R or <C whichever "
-                         "its kind, instead of only its own marker")
+    ap.add_argument("--own-marker-only", action="store_true",
+                    help="model an aligned line as losing only the marker of its own kind, "
+                         "instead of a trailing <R or <C whichever its kind")
     args = ap.parse_args(argv)
     global EITHER_MARKER
-    EITHER_MARKER = args.either_marker
+    EITHER_MARKER = not args.own_marker_only
 
     runner = Runner(args.binary)
     failures = 0

@@ -136,7 +136,9 @@ TEST(LayoutPass, TakesOffOnlyThePiecesThatAreThere) {
       {{"ab"}, "D", "<UL><LI>ab</UL>\n"},
       {{Sjis(u8"漢字")}, "D", "<UL><LI>" + Sjis(u8"漢字") + "</UL>\n"},
       {{"abc", "x"}, "12", "<OL><LI>abc\n<LI>x</OL>\n"},
-      {{"x<R"}, "C", "<DIV ALIGN=\"CENTER\">x<R</DIV>\n"},
+      {{"x<R"}, "C", "<DIV ALIGN=\"CENTER\">x</DIV>\n"},
+      {{"x<C"}, "R", "<DIV ALIGN=\"RIGHT\">x</DIV>\n"},
+      {{"x<r"}, "R", "<DIV ALIGN=\"RIGHT\">x<r</DIV>\n"},
       {{"x"}, "R", "<DIV ALIGN=\"RIGHT\">x</DIV>\n"},
       {{"R"}, "R", "<DIV ALIGN=\"RIGHT\">R</DIV>\n"},
   });
