@@ -7,8 +7,10 @@
 
 namespace tamsek {
 
-int ExtractLine(JobBuffers& job, int position) {
-  const char* src = job.DocumentBuffer + position;
+int ExtractLine(JobBuffers& job, int position) { return ExtractLine(job, job.DocumentBuffer, position); }
+
+int ExtractLine(JobBuffers& job, const char* text, int position) {
+  const char* src = text + position;
   char* line = job.LineBuffer;
   // Neither a newline nor a NUL can be the second byte of a two-byte
   // character, so the first of them ends the line wherever the pairs fall:

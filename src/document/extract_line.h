@@ -12,23 +12,31 @@ namespace tamsek {
 // more before its newline comes out in pieces, with a message for each cut.
 int ExtractLine(JobBuffers& job, int position);
 
-// The same line without the copy where it fits: `line` points at it in
-// DocumentBuffer, or at LineBuffer for a piece of a longer one. Its bytes
-// and the count returned are what ExtractLine gives. The byte after them is
-// NUL unless the line ends with its newline; after a newline it belongs to
-// the next line.
-inline int NextLine(JobBuffers& job, int position, const char*& line) {
+// The same from `text`, a page in another of the job's buffers.
+int ExtractLine(JobBuffers& job, const char* text, int position);
+
+// The same line of `text` without the copy where it fits: `line` points at
+// it in `text`, or at LineBuffer for a piece of a longer one. Its bytes and
+// the count returned are what ExtractLine gives. The byte after them is NUL
+// unless the line ends with its newline; after a newline it belongs to the
+// next line.
+inline int NextLine(JobBuffers& job, const char* text, int position, const char*& line) {
   // Neither a newline nor a NUL can be the second byte of a two-byte
   // character, so the first of them ends the line.
-  const char* src = job.DocumentBuffer + position;
+  const char* src = text + position;
   const char* end = strchrnul(src, '\n');
   const int len = static_cast<int>(end - src);
   if (len >= kLineCapacity) {
     line = job.LineBuffer;
-    return ExtractLine(job, position);
+    return ExtractLine(job, text, position);
   }
   line = src;
   return *end == '\n' ? len + 1 : len;
+}
+
+// The same from DocumentBuffer.
+inline int NextLine(JobBuffers& job, int position, const char*& line) {
+  return NextLine(job, job.DocumentBuffer, position, line);
 }
 
 }  // namespace tamsek

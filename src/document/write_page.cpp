@@ -11,16 +11,19 @@ namespace {
 host::TextWriter gWriter;  // static: a job allocates nothing
 }
 
-int WritePage(JobBuffers& job, const char* name) {
+int WritePage(const char* page, int length, const char* name) {
   char path[kPathRoom];
   if (!ComposePath(name, path)) return kWriteCannotOpen;
   if (!host::OpenTextWrite(path, gWriter)) return kWriteCannotOpen;
-  const int n = static_cast<int>(std::strlen(job.DocumentBuffer));
-  if (!host::WriteText(gWriter, job.DocumentBuffer, n) || !host::FinishText(gWriter)) {
+  if (!host::WriteText(gWriter, page, length) || !host::FinishText(gWriter)) {
     host::AbandonText(gWriter);
     return kWriteFailed;
   }
-  return n;
+  return length;
+}
+
+int WritePage(JobBuffers& job, const char* name) {
+  return WritePage(job.DocumentBuffer, static_cast<int>(std::strlen(job.DocumentBuffer)), name);
 }
 
 }  // namespace tamsek

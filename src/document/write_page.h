@@ -13,4 +13,7 @@ inline constexpr int kWriteFailed = 0;
 // was) or kWriteCannotOpen.
 int WritePage(JobBuffers& job, const char* name);
 
+// The same for the `length` bytes at `page`.
+int WritePage(const char* page, int length, const char* name);
+
 }  // namespace tamsek

@@ -43,6 +43,11 @@ bool NamesSameFile(const char* inputName, const char* outputName) {
          host::SameFile(inputPath, outputPath);
 }
 
+// The page buffer that `page` is not.
+char* OtherPage(JobBuffers& job, const char* page) {
+  return page == job.DocumentBuffer ? job.WorkBuffer : job.DocumentBuffer;
+}
+
 }  // namespace
 
 bool RunJob(const char* inputName, const char* outputName) {
@@ -63,12 +68,17 @@ bool RunJob(const char* inputName, const char* outputName) {
     return false;
   }
 
+  // Each pass reads the page the one before it left and writes the other
+  // page buffer, so no page is copied back in between. The inline pass may
+  // leave the text as it was.
   ClassifyLines(job);
-  InlinePass(job);
-  LayoutPass(job);
-  FinalPass(job);
+  const char* inlined = InlinePass(job, job.DocumentBuffer, job.WorkBuffer) >= 0 ? job.WorkBuffer : job.DocumentBuffer;
+  char* laidOut = OtherPage(job, inlined);
+  LayoutPass(job, inlined, laidOut);
+  char* finished = OtherPage(job, laidOut);
+  const int length = FinalPass(job, laidOut, finished);
 
-  const int w = WritePage(job, outputName);
+  const int w = WritePage(finished, length, outputName);
   if (w == kWriteCannotOpen) {
     ShowError("\xb4\xd7\xb0:htm\xcc\xa7\xb2\xd9\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\n");  // ｴﾗｰ:htmﾌｧｲﾙに書き込めません
     return false;

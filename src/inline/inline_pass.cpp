@@ -33,14 +33,13 @@ int ConvertSegment(const char* segment, int length, int kind, char lineKind, cha
 // Every result fits where LineOutBuffer would have held it.
 static_assert(kDocumentCapacity + kLineOutRoom <= kPageRoom);
 
-void InlinePass(JobBuffers& job) {
-  char* work = job.WorkBuffer;
+int InlinePass(JobBuffers& job, const char* source, char* work) {
   work[0] = '\0';
   int workLength = 0;
   int position = 0;
   for (int i = 0;; ++i) {
     const char* line;
-    const int n = NextLine(job, position, line);
+    const int n = NextLine(job, source, position, line);
     if (n == 0) break;
     position += n;
     // Each segment is converted straight after the page so far, where a
@@ -58,7 +57,7 @@ void InlinePass(JobBuffers& job) {
             "\xb4\xd7\xb0:LINK\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0\x82"
             "\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
             static_cast<unsigned>(workLength + outLength));
-        return;  // the later passes work on the unconverted text
+        return -1;  // the later passes work on the unconverted text
       }
       workLength += outLength;
     }
@@ -73,7 +72,12 @@ void InlinePass(JobBuffers& job) {
     }
   }
   work[workLength] = '\0';
-  std::memcpy(job.DocumentBuffer, work, static_cast<std::size_t>(workLength) + 1);
+  return workLength;
+}
+
+void InlinePass(JobBuffers& job) {
+  const int n = InlinePass(job, job.DocumentBuffer, job.WorkBuffer);
+  if (n >= 0) std::memcpy(job.DocumentBuffer, job.WorkBuffer, static_cast<std::size_t>(n) + 1);
 }
 
 }  // namespace tamsek

@@ -14,4 +14,9 @@ inline constexpr int kInlineLineLimit = 1024;
 // then the pass ends with a message and the document stays unconverted.
 void InlinePass(JobBuffers& job);
 
+// The same from the text at `source` into `page` (two of the job's page
+// buffers); returns the length of the page, or -1 when the pass ended
+// early and the text at `source` stays what the next pass reads.
+int InlinePass(JobBuffers& job, const char* source, char* page);
+
 }  // namespace tamsek

@@ -59,7 +59,7 @@ int FinishLine(const char* text, int length, bool block, char* out) {
 // all tabs, with its newline and a NUL.
 constexpr int kFinishedLineRoom = 8 * kLineCapacity + 2;
 
-// The same for the line at `text` in DocumentBuffer, found by the same scan,
+// The same for the line at `text` in the source page, found by the same scan,
 // when it is shorter than the line limit: returns the bytes written and
 // leaves in `taken` the bytes the line took (0 at the end of the document);
 // -1 for a longer line, which is left to the line extraction.
@@ -91,8 +91,7 @@ int FinishLineInPlace(const char* text, bool block, char* out, int& taken) {
 
 }  // namespace
 
-void FinalPass(JobBuffers& job) {
-  char* page = job.WorkBuffer;
+int FinalPass(JobBuffers& job, const char* source, char* page) {
   int pageLength = 0;
   int position = 0;
   for (int i = 0;; ++i) {
@@ -101,7 +100,7 @@ void FinalPass(JobBuffers& job) {
     // surely room for it.
     int taken = 0;
     const int outLength = pageLength + kFinishedLineRoom <= kPageRoom
-                              ? FinishLineInPlace(job.DocumentBuffer + position, block, page + pageLength, taken)
+                              ? FinishLineInPlace(source + position, block, page + pageLength, taken)
                               : -1;
     if (outLength >= 0) {
       if (taken == 0) break;
@@ -110,7 +109,7 @@ void FinalPass(JobBuffers& job) {
       continue;
     }
     const char* text;
-    const int n = NextLine(job, position, text);
+    const int n = NextLine(job, source, position, text);
     if (n == 0) break;
     position += n;
     const int length = text[n - 1] == '\n' ? n - 1 : n;
@@ -122,7 +121,12 @@ void FinalPass(JobBuffers& job) {
     pageLength += lineLength;
   }
   page[pageLength] = '\0';
-  std::memcpy(job.DocumentBuffer, page, static_cast<std::size_t>(pageLength) + 1);
+  return pageLength;
+}
+
+void FinalPass(JobBuffers& job) {
+  const int n = FinalPass(job, job.DocumentBuffer, job.WorkBuffer);
+  std::memcpy(job.DocumentBuffer, job.WorkBuffer, static_cast<std::size_t>(n) + 1);
 }
 
 }  // namespace tamsek

@@ -12,13 +12,12 @@ namespace tamsek {
 
 static_assert(kDocumentCapacity + kLineOutRoom <= kPageRoom);
 
-void LayoutPass(JobBuffers& job) {
-  char* page = job.WorkBuffer;
+int LayoutPass(JobBuffers& job, const char* source, char* page) {
   int pageLength = 0;
   int position = 0;
   for (int i = 0;; ++i) {
     const char* line;
-    const int n = NextLine(job, position, line);
+    const int n = NextLine(job, source, position, line);
     if (n == 0) break;
     position += n;
 
@@ -46,7 +45,12 @@ void LayoutPass(JobBuffers& job) {
     ConsolePrint(kLayoutLengthMessage, static_cast<unsigned>(pageLength + kClosingLineLength));
   }
   page[pageLength] = '\0';
-  std::memcpy(job.DocumentBuffer, page, static_cast<std::size_t>(pageLength) + 1);
+  return pageLength;
+}
+
+void LayoutPass(JobBuffers& job) {
+  const int n = LayoutPass(job, job.DocumentBuffer, job.WorkBuffer);
+  std::memcpy(job.DocumentBuffer, job.WorkBuffer, static_cast<std::size_t>(n) + 1);
 }
 
 }  // namespace tamsek
