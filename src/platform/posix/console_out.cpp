@@ -23,15 +23,17 @@ namespace {
 
 enum class Mode { kUnset, kRaw, kUtf8, kOther };
 
+// All zero bytes at start-up, so that no constructor touches its pages
+// before the first output; toLocale is set by Setup before any use.
 struct Console {
   Mode mode = Mode::kUnset;
   bool terminal = false;
-  iconv_t toLocale = reinterpret_cast<iconv_t>(-1);
+  iconv_t toLocale = nullptr;
   int used = 0;
-  char buffer[1 << 16];
+  char buffer[1 << 16]{};
   // An escape sequence or a lead byte whose rest has not come yet.
   int heldLen = 0;
-  char held[32];
+  char held[32]{};
 };
 
 Console gConsole;

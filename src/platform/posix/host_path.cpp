@@ -34,7 +34,9 @@ int CompareFolded(const char* a, const char* b) {
 // winner. A scan opens many files of one directory by their lowered names,
 // and each path may need a folded match in a directory above as well
 // (z:\home\ann\site for /home/ann/Site): without a listing for each level,
-// every lookup would read the whole directory again.
+// every lookup would read the whole directory again. All of it starts as
+// zero bytes, so the listings cost nothing until a lookup needs one (a
+// constructor would touch a page of each at start-up).
 struct DirectoryListing {
   static constexpr std::size_t kArena = 1 << 20;
   static constexpr std::size_t kMaxNames = 32768;
@@ -44,8 +46,8 @@ struct DirectoryListing {
   ino_t ino = 0;
   timespec mtime{};
   std::size_t count = 0;
-  std::uint32_t offsets[kMaxNames];
-  char names[kArena];
+  std::uint32_t offsets[kMaxNames]{};
+  char names[kArena]{};
 };
 
 constexpr int kListings = 4;
@@ -239,6 +241,9 @@ bool ToHostPath(const char* dosPath, char* out, std::size_t room) {
 }
 
 void ForgetDirectoryListing() {
+  // Before the first lookup no listing holds anything, and a conversion
+  // that never needed one should not touch their pages to say so.
+  if (gUseClock == 0) return;
   for (DirectoryListing& listing : gListings) listing.valid = false;
 }
 
