@@ -26,25 +26,14 @@ int ExtractLine(JobBuffers& job, const char* text, int position) {
     std::memcpy(line, src, static_cast<std::size_t>(len) + 1);
     return len;
   }
-  int j = 0;
-  while (j < kLineCapacity) {
-    if (IsTwoByteChar(src)) {
-      line[j] = src[0];
-      line[j + 1] = src[1];
-      src += 2;
-      j += 2;
-      continue;
-    }
-    const char c = *src;
-    line[j] = c;
-    if (c == '\n') {
-      line[j + 1] = '\0';
-      return j + 1;
-    }
-    if (c == '\0') return j;
-    ++src;
-    ++j;
-  }
+  // Longer: the piece ends with the character that reaches the limit, and
+  // no newline or NUL comes before that. After any byte that is not a lead
+  // byte a character begins, so the walk by characters can start at the
+  // last such byte before the limit rather than at the start of the line.
+  int j = kLineCapacity - 1;
+  while (j > 0 && IsLeadByte(static_cast<unsigned char>(src[j - 1]))) --j;
+  while (j < kLineCapacity) j += IsTwoByteChar(src + j) + 1;
+  std::memcpy(line, src, static_cast<std::size_t>(j));
   // "ｴﾗｰ:行取出処理で文字数をｵｰﾊﾞｰしました %u\n", without a colour sequence.
   ConsolePrint("\xb4\xd7\xb0:\x8d\x73\x8e\xe6\x8f\x6f\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xf0"
                "\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\n",

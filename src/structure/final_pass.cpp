@@ -48,6 +48,8 @@ int FinishLine(const char* text, int length, bool block, char* out) {
     o += p - run;
     if (p == end) break;
     o = FinishStop(p++, o);
+    // Tabs come in runs (a line of them): the next ones need no search.
+    while (!block && p < end && *p == '\t') o = FinishStop(p++, o);
     run = p;
   }
   *o++ = '\n';
@@ -80,6 +82,7 @@ int FinishLineInPlace(const char* text, bool block, char* out, int& taken) {
     o += p - run;
     if (*p == '\n' || *p == '\0') break;
     o = FinishStop(p++, o);
+    while (!block && p < limit && *p == '\t') o = FinishStop(p++, o);
     run = p;
   }
   const int length = static_cast<int>(p - text);

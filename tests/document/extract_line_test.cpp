@@ -60,6 +60,10 @@ TEST(ExtractLine, LineLimitEdges) {
       {std::string(1024, 'x') + "\n", {1024, 1}, kLimitMessage + "1024\n"},
       {std::string(1023, 'x') + kanji + "yz\n", {1025, 3}, kLimitMessage + "1025\n"},
       {std::string(2100, 'x') + "\n", {1024, 1024, 53}, kLimitMessage + "1024\n" + kLimitMessage + "1024\n"},
+      // Bytes that are lead and trail bytes at once pair up from the start
+      // of the line, however far back that is.
+      {std::string(1100, '\x81') + "\n", {1024, 77}, kLimitMessage + "1024\n"},
+      {"a" + std::string(1100, '\x81') + "\n", {1025, 77}, kLimitMessage + "1025\n"},
   };
   for (const auto& c : cases) {
     ConsoleCapture console;
