@@ -141,6 +141,10 @@ RunResult RunTamsek(const std::string& cwd, const std::vector<std::string>& args
     close(outPipe[1]);
     if (chdir(cwd.c_str()) != 0) _exit(126);
     std::vector<std::string> envStrings = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
+    // A sanitizer build's options reach the program under test too.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) envStrings.push_back(std::string(name) + "=" + value);
+    }
     for (const auto& e : env) envStrings.push_back(e);
     std::vector<char*> argv;
     std::string binary = TAMSEK_BINARY;
