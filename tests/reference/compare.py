@@ -748,6 +748,7 @@ def main(argv=None):
     print("%d of %d runs matched" % (matched, total))
     if by_family:
         print("differences by family: %r" % by_family)
+    print("reference: %d passed, %d failed" % (matched, failures))
     return 1 if failures else 0
 
 
