@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -180,10 +181,23 @@ bool OpenTextWrite(const char* dosPath, TextWriter& writer) {
 
 bool WriteText(TextWriter& writer, const char* src, int n) {
   constexpr int kRoom = static_cast<int>(sizeof writer.buffer);
-  for (int i = 0; i < n; ++i) {
+  const char* const end = src + n;
+  while (src < end) {
+    // Everything up to the next LF goes in as one block; the LF as CR LF.
+    const char* lf = static_cast<const char*>(std::memchr(src, '\n', static_cast<std::size_t>(end - src)));
+    const char* stop = lf != nullptr ? lf : end;
+    while (src < stop) {
+      if (writer.used == kRoom && !Flush(writer)) return false;
+      const int run = std::min(static_cast<int>(stop - src), kRoom - writer.used);
+      std::memcpy(writer.buffer + writer.used, src, static_cast<std::size_t>(run));
+      writer.used += run;
+      src += run;
+    }
+    if (lf == nullptr) break;
     if (writer.used + 2 > kRoom && !Flush(writer)) return false;
-    if (src[i] == '\n') writer.buffer[writer.used++] = '\r';
-    writer.buffer[writer.used++] = static_cast<unsigned char>(src[i]);
+    writer.buffer[writer.used++] = '\r';
+    writer.buffer[writer.used++] = '\n';
+    ++src;
   }
   return !writer.failed;
 }
