@@ -45,8 +45,10 @@ struct Listing {
   VisibleName names[kMaxVisible];
 };
 
+// All-zero to start with, so the big tables cost nothing until a scan.
 struct Search {
-  int dirFd = -1;
+  bool dirOpen = false;
+  int dirFd = 0;
   std::uint8_t mask = 0;
   int count = 0;
   int next = 0;
@@ -225,8 +227,8 @@ bool DosNameOf(const char* hostName, char (&out)[13]) {
 }
 
 void CloseSearch() {
-  if (gSearch.dirFd >= 0) close(gSearch.dirFd);
-  gSearch.dirFd = -1;
+  if (gSearch.dirOpen) close(gSearch.dirFd);
+  gSearch.dirOpen = false;
   gSearch.count = 0;
   gSearch.next = 0;
 }
@@ -332,6 +334,7 @@ bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record) {
     return false;
   }
   gSearch.dirFd = fd;
+  gSearch.dirOpen = true;
   if (!ListingHolds(st)) ReadListing(fd, st);
 
   std::memset(gSearch.slots, 0, sizeof gSearch.slots);
@@ -345,7 +348,7 @@ bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record) {
 }
 
 bool FindNext(FindRecord& record) {
-  while (gSearch.dirFd >= 0 && gSearch.next < gSearch.count) {
+  while (gSearch.dirOpen && gSearch.next < gSearch.count) {
     const VisibleName& m = gListing.names[gSearch.matches[gSearch.next++]];
     struct stat st;
     if (fstatat(gSearch.dirFd, m.hostName, &st, 0) != 0) continue;  // gone, or a dangling link

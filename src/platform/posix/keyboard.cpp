@@ -20,7 +20,7 @@ constexpr unsigned char kEsc = 0x1B;
 const KeySource* gSource = nullptr;
 
 struct Keys {
-  int inputKind = -1;  // -1 not yet known, 0 not a terminal, 1 a terminal
+  int inputKind = 0;  // 0 not yet known, 1 not a terminal, 2 a terminal (all-zero start: no constructor)
   bool ended = false;
   KeyDecoder decoder;
   unsigned char queue[256];
@@ -31,8 +31,8 @@ struct Keys {
 Keys gKeys;
 
 bool FromTerminal() {
-  if (gKeys.inputKind < 0) gKeys.inputKind = isatty(STDIN_FILENO) ? 1 : 0;
-  return gKeys.inputKind == 1;
+  if (gKeys.inputKind == 0) gKeys.inputKind = isatty(STDIN_FILENO) ? 2 : 1;
+  return gKeys.inputKind == 2;
 }
 
 void Push(const unsigned char* bytes, int n) {
