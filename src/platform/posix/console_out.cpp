@@ -16,6 +16,7 @@
 
 #include "document/two_byte_char.h"
 #include "platform/host.h"
+#include "platform/posix/write_all.h"
 
 namespace tamsek::host {
 
@@ -85,14 +86,7 @@ void Setup() {
 void Put(const char* bytes, std::size_t n) {
   if (gConsole.used + n > sizeof gConsole.buffer) ConsoleFlush();
   if (n > sizeof gConsole.buffer) {
-    // Larger than the buffer: straight out.
-    while (n > 0) {
-      const ssize_t w = write(STDOUT_FILENO, bytes, n);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return;
-      bytes += w;
-      n -= static_cast<std::size_t>(w);
-    }
+    WriteAll(STDOUT_FILENO, bytes, n);  // larger than the buffer: straight out
     return;
   }
   std::memcpy(gConsole.buffer + gConsole.used, bytes, n);
@@ -188,15 +182,7 @@ void ConsoleOut(const char* bytes, std::size_t n) {
 }
 
 void ConsoleFlush() {
-  const char* p = gConsole.buffer;
-  std::size_t left = static_cast<std::size_t>(gConsole.used);
-  while (left > 0) {
-    const ssize_t w = write(STDOUT_FILENO, p, left);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
-    p += w;
-    left -= static_cast<std::size_t>(w);
-  }
+  WriteAll(STDOUT_FILENO, gConsole.buffer, static_cast<std::size_t>(gConsole.used));
   gConsole.used = 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/posix/terminal_state.h"
+#include "platform/posix/write_all.h"
 
 namespace tamsek::host {
 
@@ -30,15 +31,7 @@ struct sigaction gPrevious[sizeof kEndSignals / sizeof kEndSignals[0]];
 struct sigaction gPreviousTstp;
 struct sigaction gPreviousCont;
 
-void WriteFixed(const char* s, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = write(STDOUT_FILENO, s, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    s += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
+void WriteFixed(const char* s, std::size_t n) { WriteAll(STDOUT_FILENO, s, n); }
 
 // Attributes reset and the cursor shown (VT form: the terminal does not know
 // the PC-98 one).

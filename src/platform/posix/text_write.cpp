@@ -13,27 +13,15 @@
 
 #include "platform/host.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/write_all.h"
 
 namespace tamsek::host {
 
 namespace {
 
-bool WriteAll(int fd, const unsigned char* data, int n) {
-  while (n > 0) {
-    const ssize_t w = write(fd, data, static_cast<std::size_t>(n));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= static_cast<int>(w);
-  }
-  return true;
-}
-
 bool Flush(TextWriter& writer) {
   if (writer.failed) return false;
-  if (!WriteAll(writer.handle, writer.buffer, writer.used)) writer.failed = true;
+  if (!WriteAll(writer.handle, writer.buffer, static_cast<std::size_t>(writer.used))) writer.failed = true;
   writer.used = 0;
   return !writer.failed;
 }
