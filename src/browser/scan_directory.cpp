@@ -10,6 +10,7 @@ namespace tamsek {
 
 void ScanDirectory() {
   for (FileEntry& entry : FileTable) entry.name[0] = '\0';
+  host::BeginScan();
 
   char pattern[kPathRoom];
   int next = 0;
@@ -36,6 +37,7 @@ void ScanDirectory() {
   }
 
   MarkConverted();
+  host::EndScan();
 }
 
 }  // namespace tamsek

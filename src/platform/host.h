@@ -80,6 +80,12 @@ inline constexpr std::uint8_t kAttrDirectory = 0x10;
 bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record);
 bool FindNext(FindRecord& record);
 
+// The searches between these two are one scan of a directory: a listing
+// read for the first of them serves the others, even for a directory that
+// changed a moment ago (whose time stamp could hide a further change).
+void BeginScan();
+void EndScan();
+
 // ---- Console and keyboard ------------------------------------------------
 
 // Shift-JIS bytes and escape sequences to the standard output, converted for

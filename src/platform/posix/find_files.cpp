@@ -37,6 +37,7 @@ struct VisibleName {
 
 struct Listing {
   bool valid = false;
+  bool readInScan = false;  // read during the scan under way: good for all of it
   dev_t dev = 0;
   ino_t ino = 0;
   timespec mtime{};
@@ -242,13 +243,16 @@ bool IsHostRoot(const struct stat& dir) {
 // since. A change within the time stamp's granularity of the last reading
 // would not show, so a directory changed shortly before it was read is read
 // again.
+bool gInScan = false;
+
 bool ListingHolds(const struct stat& st) {
-  return gListing.valid && gListing.dev == st.st_dev && gListing.ino == st.st_ino &&
+  return (gListing.valid || (gInScan && gListing.readInScan)) && gListing.dev == st.st_dev && gListing.ino == st.st_ino &&
          gListing.mtime.tv_sec == st.st_mtim.tv_sec && gListing.mtime.tv_nsec == st.st_mtim.tv_nsec;
 }
 
 void ReadListing(int fd, const struct stat& st) {
   gListing.valid = false;
+  gListing.readInScan = false;
   gListing.count = 0;
   const int listFd = dup(fd);
   DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
@@ -278,6 +282,7 @@ void ReadListing(int fd, const struct stat& st) {
   gListing.ino = st.st_ino;
   gListing.mtime = st.st_mtim;
   gListing.valid = now.tv_sec - st.st_mtim.tv_sec > 2;
+  gListing.readInScan = gInScan;
 }
 
 // FAT dates run from 1980 to 2107.
@@ -345,6 +350,13 @@ bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record) {
     if (dots ? dotsMatch : NameMatches(dosName, wildcard)) Keep(i);
   }
   return FindNext(record);
+}
+
+void BeginScan() { gInScan = true; }
+
+void EndScan() {
+  gInScan = false;
+  gListing.readInScan = false;
 }
 
 bool FindNext(FindRecord& record) {
