@@ -25,22 +25,9 @@ using test::TempDir;
 using test::UnfinishedPages;
 using test::WriteFile;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::ShellQuote;
 
-std::string Shell(const std::string& command, int* status = nullptr) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int s = pclose(p);
-    if (status != nullptr) *status = s;
-  }
-  return out;
-}
+using test::Shell;
 
 bool Until(const std::function<bool()>& done) {
   for (int i = 0; i < 200; ++i) {
@@ -57,23 +44,23 @@ class Terminal {
  public:
   explicit Terminal(const std::string& cwd) {
     const std::string w = work_.path() + "/";
-    WriteFile(w + "run", "cd " + Quote(cwd) + " && stty -g > " + Quote(w + "before") + "\nsh -c 'echo $$ > " +
-                             Quote(w + "pid") + "; exec " + TAMSEK_BINARY + "'\necho $? > " + Quote(w + "rc.tmp") +
-                             "; stty -g > " + Quote(w + "after") + "; mv " + Quote(w + "rc.tmp") + " " +
-                             Quote(w + "rc") + "\nexec sleep 600\n");
-    Tmux("new-session -d -x 80 -y 24 " + Quote("exec bash " + Quote(w + "run")));
+    WriteFile(w + "run", "cd " + ShellQuote(cwd) + " && stty -g > " + ShellQuote(w + "before") + "\nsh -c 'echo $$ > " +
+                             ShellQuote(w + "pid") + "; exec " + TAMSEK_BINARY + "'\necho $? > " + ShellQuote(w + "rc.tmp") +
+                             "; stty -g > " + ShellQuote(w + "after") + "; mv " + ShellQuote(w + "rc.tmp") + " " +
+                             ShellQuote(w + "rc") + "\nexec sleep 600\n");
+    Tmux("new-session -d -x 80 -y 24 " + ShellQuote("exec bash " + ShellQuote(w + "run")));
   }
   ~Terminal() { Tmux("kill-server"); }
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
   std::string Tmux(const std::string& args) const {
-    return Shell("LC_ALL=C.UTF-8 TERM=xterm tmux -u -f /dev/null -S " + Quote(work_ / "socket") + " " + args +
+    return Shell("LC_ALL=C.UTF-8 TERM=xterm tmux -u -f /dev/null -S " + ShellQuote(work_ / "socket") + " " + args +
                  " 2>/dev/null");
   }
   std::string Screen() const { return Tmux("capture-pane -p -t 0"); }
   std::string Format(const std::string& format) const {
-    std::string s = Tmux("display-message -p -t 0 " + Quote(format));
+    std::string s = Tmux("display-message -p -t 0 " + ShellQuote(format));
     while (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
   }

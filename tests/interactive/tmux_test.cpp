@@ -20,23 +20,9 @@
 namespace tamsek {
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::ShellQuote;
 
-// Runs a shell command and gives its standard output.
-std::string Shell(const std::string& command, int* status = nullptr) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int s = pclose(p);
-    if (status != nullptr) *status = s;
-  }
-  return out;
-}
+using test::Shell;
 
 bool Have(const std::string& program) {
   int status = -1;
@@ -68,7 +54,7 @@ class TmuxSession {
     test::WriteFile(w + "run",
                     "set -m; trap : INT\n"
                     "cd " +
-                        Quote(cwd_) + " && stty -g > " + Quote(w + "before") +
+                        ShellQuote(cwd_) + " && stty -g > " + ShellQuote(w + "before") +
                         "\n"
                         "sh -c 'echo $$ > " +
                         w + "pid; exec " + TAMSEK_BINARY +
@@ -76,33 +62,33 @@ class TmuxSession {
                         "rc=$?\n"
                         "while [ $rc -eq 148 ]; do\n"
                         "  while [ ! -e " +
-                        Quote(w + "resume") +
+                        ShellQuote(w + "resume") +
                         " ]; do sleep 0.05; done\n"
                         "  rm -f " +
-                        Quote(w + "resume") +
+                        ShellQuote(w + "resume") +
                         "; fg > /dev/null; rc=$?\n"
                         "done\n"
                         "echo $rc > " +
-                        Quote(w + "rc.tmp") + "; stty -g > " + Quote(w + "after") +
+                        ShellQuote(w + "rc.tmp") + "; stty -g > " + ShellQuote(w + "after") +
                         "\n"
                         "mv " +
-                        Quote(w + "rc.tmp") + " " + Quote(w + "rc") +
+                        ShellQuote(w + "rc.tmp") + " " + ShellQuote(w + "rc") +
                         "\n"
                         "exec sleep 600\n");
-    Tmux("new-session -d -x 80 -y 24 " + Quote("exec bash " + Quote(w + "run")));
+    Tmux("new-session -d -x 80 -y 24 " + ShellQuote("exec bash " + ShellQuote(w + "run")));
   }
   void Resume() const { test::WriteFile(work_ / "resume", ""); }
   ~TmuxSession() { Tmux("kill-server"); }
 
   std::string Tmux(const std::string& args) const {
-    return Shell("LC_ALL=C.UTF-8 TERM=xterm tmux -u -f /dev/null -S " + Quote(work_ / "socket") + " " + args +
+    return Shell("LC_ALL=C.UTF-8 TERM=xterm tmux -u -f /dev/null -S " + ShellQuote(work_ / "socket") + " " + args +
                  " 2>/dev/null");
   }
   std::vector<std::string> Screen() const { return Lines(Tmux("capture-pane -p -t 0")); }
   std::vector<std::string> ScreenWithColours() const { return Lines(Tmux("capture-pane -p -e -t 0")); }
   void Keys(const std::string& keys) const { Tmux("send-keys -t 0 " + keys); }
   std::string Format(const std::string& format) const {
-    std::string s = Tmux("display-message -p -t 0 " + Quote(format));
+    std::string s = Tmux("display-message -p -t 0 " + ShellQuote(format));
     while (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
   }

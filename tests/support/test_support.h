@@ -49,6 +49,12 @@ std::vector<std::string> ListDir(const std::string& path);
 // ("/tmp/x" becomes "z:\\tmp\\x"; ASCII paths only).
 void UseDirectory(const std::string& hostDir);
 
+// The text as one shell word, in single quotes.
+std::string ShellQuote(const std::string& text);
+// Runs a shell command and gives its standard output; its wait status in
+// *status when asked for.
+std::string Shell(const std::string& command, int* status = nullptr);
+
 struct RunResult {
   int status = -1;      // exit status, or 128 + signal
   std::string output;   // standard output and standard error, in order
