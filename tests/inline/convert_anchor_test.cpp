@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "anchor_examples.h"
 #include "inline_fixture.h"
 #include "support/test_support.h"
 
@@ -27,27 +28,6 @@ TEST(ConvertAnchor, LinksByTargetKind) {
     std::u8string output;
   };
   const Case cases[] = {
-      {u8"<top<index.htm>", u8"<A HREF=\"index.htm\">top</A>"},
-      {u8"<home<123-456>", u8"<A HREF=\"tel:123-456\">home</A>"},
-      {u8"<home<1:123-456>", u8"<A HREF=\"tel:123-456\" accesskey=\"1\">home</A>"},
-      {u8"<a<*:5>", u8"<A HREF=\"tel:5\" accesskey=\"*\">a</A>"},
-      {u8"<a<12:34>", u8"<A HREF=\"tel:12:34\">a</A>"},
-      {u8"<mail<x@y>", u8"<A HREF=\"mailto:x@y\">mail</A>"},
-      {u8"<mail<3:x@y>", u8"<A HREF=\"mailto:x@y\" accesskey=\"3\">mail</A>"},
-      {u8"<a<mailto:x@y>", u8"<A HREF=\"mailto:mailto:x@y\">a</A>"},
-      {u8"<menu<#:menu.htm>", u8"<A HREF=\"menu.htm\" accesskey=\"#\">menu</A>"},
-      {u8"<logo.gif<2:index.htm>", u8"<A HREF=\"index.htm\" accesskey=\"2\"><IMG SRC=\"logo.gif\"></A>"},
-      {u8"<写真.gif<index.htm>", u8"<A HREF=\"index.htm\">写真.gif</A>"},
-      {u8"<ホーム<index.htm>", u8"<A HREF=\"index.htm\">ホーム</A>"},
-      {u8"<a b<c.htm>", u8"<A HREF=\"c.htm\">a&nbsp;b</A>"},
-      {u8"<a<b.htm >", u8"<A HREF=\"b.htm \">a</A>"},
-      {u8"<a<1:>", u8"<A HREF=\"tel:\" accesskey=\"1\">a</A>"},
-      {u8"<a<1:x>", u8"&lt;a&lt;1:x&gt;"},
-      {u8"<a<b>", u8"&lt;a&lt;b&gt;"},
-      {u8"<a<12 34>", u8"&lt;a&lt;12&nbsp;34&gt;"},
-      {u8"<a<電話.htm>", u8"&lt;a&lt;電話.htm&gt;"},
-      {u8"<<a.gif>", u8"&lt;&lt;a.gif&gt;"},
-      {u8"<a<>", u8"&lt;a&lt;&gt;"},
       // Further forms of the same rules.
       {u8"<a<-:#*0>", u8"<A HREF=\"tel:#*0\" accesskey=\"-\">a</A>"},
       {u8"<a<:1>", u8"<A HREF=\"tel::1\">a</A>"},
@@ -71,6 +51,11 @@ TEST(ConvertAnchor, LinksByTargetKind) {
       {u8"<a.txt<b.htm>", u8"<A HREF=\"b.htm\">a.txt</A>"},
       {u8"<a>b<c.htm>", u8"<A HREF=\"c.htm\">a&gt;b</A>"},
   };
+  for (const auto& c : test::kAnchorExamples) {
+    ConsoleCapture console;
+    EXPECT_EQ(test::Utf8(Anchor(Sjis(c.segment))), test::Utf8(Sjis(c.output)));
+    EXPECT_EQ(console.bytes(), "");
+  }
   for (const auto& c : cases) {
     ConsoleCapture console;
     EXPECT_EQ(test::Utf8(Anchor(Sjis(c.segment))), test::Utf8(Sjis(c.output)));
