@@ -15,13 +15,14 @@ using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
 
-std::string Crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
+// Converts the source with the built program and compares the page on disk.
+void ExpectPage(const std::u8string& source, const std::u8string& page) {
+  TempDir dir;
+  WriteFile(dir / "memo.txt", Sjis(source));
+  auto r = RunTamsek(dir.path(), {"memo.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(test::Utf8(ReadFile(dir / "memo.htm")), test::Utf8(test::OnDisk(Sjis(page))));
+  EXPECT_EQ(r.output.find(Sjis(u8"ｴﾗｰ")), std::string::npos) << test::Utf8(r.output);
 }
 
 TEST(InlinePage, EveryInlineForm) {
@@ -54,12 +55,7 @@ TEST(InlinePage, EveryInlineForm) {
       u8"</PRE>\n"
       u8"end&lt;R&lt;a&lt;b&gt;<BR>\n"
       u8"</BODY></HTML>\n";
-  TempDir dir;
-  WriteFile(dir / "memo.txt", Sjis(source));
-  auto r = RunTamsek(dir.path(), {"memo.txt"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(test::Utf8(ReadFile(dir / "memo.htm")), test::Utf8(Crlf(Sjis(page))));
-  EXPECT_EQ(r.output.find(Sjis(u8"ｴﾗｰ")), std::string::npos) << test::Utf8(r.output);
+  ExpectPage(source, page);
 }
 
 TEST(InlinePage, TableExamplesAsNormalLines) {
@@ -109,12 +105,7 @@ TEST(InlinePage, TableExamplesAsNormalLines) {
     page += std::u8string(c.output) + u8"<BR>\n";
   }
   page += u8"</BODY></HTML>\n";
-  TempDir dir;
-  WriteFile(dir / "memo.txt", Sjis(source));
-  auto r = RunTamsek(dir.path(), {"memo.txt"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(test::Utf8(ReadFile(dir / "memo.htm")), test::Utf8(Crlf(Sjis(page))));
-  EXPECT_EQ(r.output.find(Sjis(u8"ｴﾗｰ")), std::string::npos) << test::Utf8(r.output);
+  ExpectPage(source, page);
 }
 
 TEST(InlinePage, OverLongResultLeavesTheTextUnconverted) {
@@ -132,7 +123,7 @@ TEST(InlinePage, OverLongResultLeavesTheTextUnconverted) {
   TempDir dir;
   WriteFile(dir / "memo.txt", source);
   auto r = RunTamsek(dir.path(), {"memo.txt"});
-  EXPECT_EQ(ReadFile(dir / "memo.htm"), Crlf(page));
+  EXPECT_EQ(ReadFile(dir / "memo.htm"), test::OnDisk(page));
   EXPECT_NE(r.output.find("\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:LINK処理で文字数がｵｰﾊﾞｰしました 10730文字\n")),
             std::string::npos)
       << test::Utf8(r.output);

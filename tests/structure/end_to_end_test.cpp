@@ -16,15 +16,7 @@ using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
 
-// Text-mode files: every LF is CR LF on disk.
-std::string OnDisk(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
+using test::OnDisk;
 
 const std::string kReportStart = "\x1b[0;1;37m" + Sjis(u8"変換が終了しました\n");
 

@@ -40,6 +40,8 @@ class TempDir {
 };
 
 void WriteFile(const std::string& path, std::string_view bytes);
+// A text as a text-mode write leaves it on disk: every LF as CR LF.
+std::string OnDisk(std::string_view text);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 // Names in a directory, sorted, without "." and "..".
