@@ -11,8 +11,8 @@
 namespace tamsek {
 
 namespace {
-JobBuffers gJob;      // static storage: all zero when the program starts
-bool gUsed = false;   // whether anything may have written it since
+JobBuffers gJob;     // static storage: all zero when the program starts
+bool gUsed = false;  // whether anything may have written it since
 
 #ifdef TAMSEK_GUARDED_BUFFERS
 bool PoisonGuards() {

@@ -128,7 +128,9 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, char* lineO
     case 'D': {
       if (prev != 'D') out.Put("<UL>");
       out.Put("<LI>");
-      const int skip = StartsWith(text, length, "\x81\x45") ? 2 : StartsWith(text, length, "\xa5") ? 1 : 0;  // "・", "･"
+      const int skip = StartsWith(text, length, "\x81\x45") ? 2
+                       : StartsWith(text, length, "\xa5")   ? 1
+                                                            : 0;  // "・", "･"
       out.Put(text + skip, length - skip);
       out.Put(next != 'D' ? "</UL>\n" : "\n");
       break;

@@ -81,10 +81,14 @@ TEST(ExtractLine, TwoByteCharactersAreNeverSplit) {
   ConsoleCapture console;
   // A lead byte before the newline counts alone; 0x5C and a letter as the
   // second byte stay part of their character.
-  auto pieces = Extract("a\x81\nx\x95\\y\x83" "A\n");
+  auto pieces = Extract(
+      "a\x81\nx\x95\\y\x83"
+      "A\n");
   ASSERT_EQ(pieces.size(), 2u);
   EXPECT_EQ(pieces[0].line, "a\x81\n");
-  EXPECT_EQ(pieces[1].line, "x\x95\\y\x83" "A\n");
+  EXPECT_EQ(pieces[1].line,
+            "x\x95\\y\x83"
+            "A\n");
 }
 
 TEST(ExtractLine, NulEndsTheDocument) {

@@ -26,8 +26,14 @@ TEST(LoadSource, TextModeAndLimits) {
       {"no final newline", "abc", 3, "abc\n"},
       {"CR LF lines", "one\r\ntwo\r\nsix\r\n", 12, "one\ntwo\nsix\n"},
       {"lone CR dropped too", "a\rb\n", 3, "ab\n"},
-      {"0x1A ends the text", "ab\x1a" "cd\n", 2, "ab\n"},
-      {"0x1A first is empty", "\x1a" "abc", kLoadEmpty, ""},
+      {"0x1A ends the text",
+       "ab\x1a"
+       "cd\n",
+       2, "ab\n"},
+      {"0x1A first is empty",
+       "\x1a"
+       "abc",
+       kLoadEmpty, ""},
       {"only CRs is empty", "\r\r\r", kLoadEmpty, ""},
       {"empty", "", kLoadEmpty, ""},
       {"exactly 8192 bytes", k8192, 8192, k8192 + "\n"},

@@ -17,9 +17,9 @@ using test::Sjis;
 std::string ExpectedReport(const std::string& in, long n, const std::string& out, long w, unsigned p) {
   const unsigned cells = p / 10 > 410 ? 410 : p / 10;
   return "\x1b[0;1;37m" + Sjis(u8"変換が終了しました\n") + "\x1b[0;1;36m" + in + "\x1b[0;1;37;46m" +
-         std::string(10, '_') + "\x1b[0;1;36m" + "100% " + std::to_string(n) + Sjis(u8"ﾊﾞｲﾄ\n") + "\x1b[0;1;32m" +
-         out + "\x1b[0;1;37;42m" + std::string(cells, ' ') + "\x1b[0;1;32m" + std::to_string(p) + "% " +
-         std::to_string(w) + Sjis(u8"ﾊﾞｲﾄ\n");
+         std::string(10, '_') + "\x1b[0;1;36m" + "100% " + std::to_string(n) + Sjis(u8"ﾊﾞｲﾄ\n") + "\x1b[0;1;32m" + out +
+         "\x1b[0;1;37;42m" + std::string(cells, ' ') + "\x1b[0;1;32m" + std::to_string(p) + "% " + std::to_string(w) +
+         Sjis(u8"ﾊﾞｲﾄ\n");
 }
 
 TEST(ShowReport, ByteStreamForTheExamples) {
@@ -28,16 +28,12 @@ TEST(ShowReport, ByteStreamForTheExamples) {
     unsigned p;
   };
   const Case cases[] = {
-      {2048, 2570, 125},  // twelve cells
-      {1000, 1050, 104},  // extended precision: doubles would say 105
-      {1000, 1100, 110},
-      {2048, 2560, 125},
-      {1000, 95, 9},      // below 10: an empty bar
-      {1000, 1000, 100},  // as long as the reference bar
-      {10, 411, 4110},    // 411 tens, cut to 410 cells
-      {1, 60, 6000},
-      {8192, 67584, 825},
-      {100000, 5, 0},  // a percentage of 0 is still written
+      {2048, 2570, 125},                                      // twelve cells
+      {1000, 1050, 104},                                      // extended precision: doubles would say 105
+      {1000, 1100, 110}, {2048, 2560, 125},  {1000, 95, 9},   // below 10: an empty bar
+      {1000, 1000, 100},                                      // as long as the reference bar
+      {10, 411, 4110},                                        // 411 tens, cut to 410 cells
+      {1, 60, 6000},     {8192, 67584, 825}, {100000, 5, 0},  // a percentage of 0 is still written
   };
   for (const auto& c : cases) {
     ConsoleCapture console;

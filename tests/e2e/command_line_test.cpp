@@ -90,7 +90,10 @@ TEST(CommandLine, LoadFailuresShowTheirMessageAndWriteNothing) {
       {"missing", "", false, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません\n"},
       {"empty", "", true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"},
       {"only CRs", "\r\r", true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"},
-      {"0x1A first", "\x1a" "abc", true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"},
+      {"0x1A first",
+       "\x1a"
+       "abc",
+       true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"},
       {"8193 bytes", std::string(8193, 'a'), true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています\n"},
       {"9000 bytes", std::string(9000, 'a'), true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています\n"},
   };

@@ -45,9 +45,9 @@ class Terminal {
   explicit Terminal(const std::string& cwd) {
     const std::string w = work_.path() + "/";
     WriteFile(w + "run", "cd " + ShellQuote(cwd) + " && stty -g > " + ShellQuote(w + "before") + "\nsh -c 'echo $$ > " +
-                             ShellQuote(w + "pid") + "; exec " + TAMSEK_BINARY + "'\necho $? > " + ShellQuote(w + "rc.tmp") +
-                             "; stty -g > " + ShellQuote(w + "after") + "; mv " + ShellQuote(w + "rc.tmp") + " " +
-                             ShellQuote(w + "rc") + "\nexec sleep 600\n");
+                             ShellQuote(w + "pid") + "; exec " + TAMSEK_BINARY + "'\necho $? > " +
+                             ShellQuote(w + "rc.tmp") + "; stty -g > " + ShellQuote(w + "after") + "; mv " +
+                             ShellQuote(w + "rc.tmp") + " " + ShellQuote(w + "rc") + "\nexec sleep 600\n");
     Tmux("new-session -d -x 80 -y 24 " + ShellQuote("exec bash " + ShellQuote(w + "run")));
   }
   ~Terminal() { Tmux("kill-server"); }

@@ -153,12 +153,7 @@ TEST(ClassifyLines, LastLineWithoutNewline) {
     std::string kinds;
   };
   const Case cases[] = {
-      {"t\nx", "TN"},
-      {"t\n<", "TN"},
-      {"t\n-", "TN"},
-      {"t\nx<R", "TN"},
-      {"t\nx<Ry", "TR"},
-      {"t\n", "T"},
+      {"t\nx", "TN"}, {"t\n<", "TN"}, {"t\n-", "TN"}, {"t\nx<R", "TN"}, {"t\nx<Ry", "TR"}, {"t\n", "T"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Classify(c.document), c.kinds) << c.document;
@@ -227,12 +222,8 @@ TEST(ClassifyLine, LooksBackOverTheEntriesSetSoFar) {
     char kind;
   };
   const Case cases[] = {
-      {"NNS", "<\n", 'E'},
-      {"NSGGE", "<\n", 'S'},
-      {"SN", "<\n", 'S'},  // line 0 is never looked at
-      {"N12", "3. c\n", '2'},
-      {"N122", "3. c\n", 'N'},
-      {"1", "2. b\n", 'N'},
+      {"NNS", "<\n", 'E'},    {"NSGGE", "<\n", 'S'},   {"SN", "<\n", 'S'},  // line 0 is never looked at
+      {"N12", "3. c\n", '2'}, {"N122", "3. c\n", 'N'}, {"1", "2. b\n", 'N'},
       {"NN2", "3. c\n", 'N'},  // no first item above
   };
   for (const auto& c : cases) {

@@ -169,8 +169,8 @@ TEST(LayoutPass, OverLongLines) {
       {"t\n" + t994 + "\n", "TN", PageOf(t994 + "<BR>\n"), ""},
       // Copied as it is: it absorbs nothing and opens or closes nothing.
       {"t\n" + t995 + "\n\n", "TNB", PageOf(t995 + "\n<BR>\n"), LengthMessage(995)},
-      {Lines({"t", "&nbsp;a", "&nbsp;" + t995, "&nbsp;b"}), "TKKK", PageOf("<DL><DD>a\n&nbsp;" + t995 + "\n<DD>b</DL>\n"),
-       LengthMessage(1001)},
+      {Lines({"t", "&nbsp;a", "&nbsp;" + t995, "&nbsp;b"}), "TKKK",
+       PageOf("<DL><DD>a\n&nbsp;" + t995 + "\n<DD>b</DL>\n"), LengthMessage(1001)},
       {Lines({"t", "a<R", t995 + "<R", ""}), "TRRB", PageOf("<P ALIGN=\"RIGHT\">a<BR>\n" + t995 + "<R\n<BR>\n"),
        LengthMessage(997)},
       // The title form must fit one line of 1024 bytes.

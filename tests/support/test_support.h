@@ -58,8 +58,8 @@ std::string ShellQuote(const std::string& text);
 std::string Shell(const std::string& command, int* status = nullptr);
 
 struct RunResult {
-  int status = -1;      // exit status, or 128 + signal
-  std::string output;   // standard output and standard error, in order
+  int status = -1;     // exit status, or 128 + signal
+  std::string output;  // standard output and standard error, in order
 };
 
 // Runs the built tamsek in `cwd` with the arguments, standard input from

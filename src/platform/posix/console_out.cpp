@@ -70,8 +70,8 @@ void Setup() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   gConsole.mode = Mode::kOther;
-  for (std::string_view raw : {"ANSI_X3.4-1968", "ASCII", "US-ASCII", "SHIFT_JIS", "SHIFT-JIS", "SJIS", "CP932",
-                               "WINDOWS-31J", "MS932"}) {
+  for (std::string_view raw :
+       {"ANSI_X3.4-1968", "ASCII", "US-ASCII", "SHIFT_JIS", "SHIFT-JIS", "SJIS", "CP932", "WINDOWS-31J", "MS932"}) {
     if (CodesetIs(codeset, raw)) gConsole.mode = Mode::kRaw;
   }
   if (gConsole.mode == Mode::kOther && (CodesetIs(codeset, "UTF-8") || CodesetIs(codeset, "UTF8"))) {

@@ -246,8 +246,9 @@ bool IsHostRoot(const struct stat& dir) {
 bool gInScan = false;
 
 bool ListingHolds(const struct stat& st) {
-  return (gListing.valid || (gInScan && gListing.readInScan)) && gListing.dev == st.st_dev && gListing.ino == st.st_ino &&
-         gListing.mtime.tv_sec == st.st_mtim.tv_sec && gListing.mtime.tv_nsec == st.st_mtim.tv_nsec;
+  return (gListing.valid || (gInScan && gListing.readInScan)) && gListing.dev == st.st_dev &&
+         gListing.ino == st.st_ino && gListing.mtime.tv_sec == st.st_mtim.tv_sec &&
+         gListing.mtime.tv_nsec == st.st_mtim.tv_nsec;
 }
 
 void ReadListing(int fd, const struct stat& st) {

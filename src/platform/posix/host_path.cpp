@@ -166,8 +166,9 @@ const char* FindFolded(const char* dir, const char* name) {
   }
   const char* names = listing->names;
   const std::uint32_t* end = listing->offsets + listing->count;
-  const std::uint32_t* first = std::lower_bound(
-      listing->offsets, end, name, [names](std::uint32_t a, const char* key) { return CompareFolded(names + a, key) < 0; });
+  const std::uint32_t* first = std::lower_bound(listing->offsets, end, name, [names](std::uint32_t a, const char* key) {
+    return CompareFolded(names + a, key) < 0;
+  });
   if (first != end && CompareFolded(names + *first, name) == 0) return names + *first;
   return nullptr;
 }
