@@ -4,10 +4,12 @@
 
 #include "browser/draw_entry_row.h"
 #include "browser/file_table.h"
+#include "browser/parent_directory.h"
 #include "console/clear_rect.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/locate.h"
+#include "document/two_byte_char.h"
 #include "platform/host.h"
 
 namespace tamsek {
@@ -18,10 +20,12 @@ namespace {
 
 constexpr unsigned char kEsc = 0x1B;
 constexpr unsigned char kEnter = 0x0D;
-constexpr unsigned char kDown = 0x50;    // PC scan code, also 'P'
-constexpr unsigned char kDown98 = 0x0A;  // PC-98 cursor down, also Ctrl+J
-constexpr unsigned char kUp = 0x48;      // PC scan code, also 'H'
-constexpr unsigned char kUp98 = 0x0B;    // PC-98 cursor up, also Ctrl+K
+constexpr unsigned char kDown = 0x50;       // PC scan code, also 'P'
+constexpr unsigned char kDown98 = 0x0A;     // PC-98 cursor down, also Ctrl+J
+constexpr unsigned char kUp = 0x48;         // PC scan code, also 'H'
+constexpr unsigned char kUp98 = 0x0B;       // PC-98 cursor up, also Ctrl+K
+constexpr unsigned char kLeft = 0x4B;       // PC scan code; a plain 'K' stays a letter
+constexpr unsigned char kBackspace = 0x08;  // also PC-98 cursor left
 
 std::int16_t CountEntries() {
   std::int16_t n = 0;
@@ -40,6 +44,40 @@ void FollowCount() {
   if (last < Browser.firstShown)
     Browser.firstShown = static_cast<std::int16_t>(last > kWindowRows - 1 ? last - (kWindowRows - 1) : 0);
   Browser.cursorRow = static_cast<std::int16_t>(last < 0 ? 0 : last - Browser.firstShown);
+}
+
+// The entry of the directory just left, when CurrentDirectory lies above
+// `left`: the name that follows it there, or failing that (the working
+// directory as the host spells it, not as the list names it) the entry that
+// is the same directory. -1 when there is none.
+int EntryLeft(const char* left) {
+  const std::size_t dirLen = std::strlen(CurrentDirectory);
+  if (std::strncmp(left, CurrentDirectory, dirLen) != 0 || left[dirLen] != '\\') return -1;
+  const char* name = left + dirLen + 1;
+  std::size_t nameLen = 0;
+  while (name[nameLen] != '\0' && name[nameLen] != '\\') nameLen += IsTwoByteChar(name + nameLen) ? 2 : 1;
+  if (nameLen == 0 || nameLen >= kNameRoom) return -1;
+
+  for (int i = 0; i < Browser.entryCount; ++i) {
+    const FileEntry& entry = FileTable[i];
+    if (!IsTextEntry(entry) && std::strncmp(entry.name, name, nameLen) == 0 && entry.name[nameLen] == '\0') return i;
+  }
+  char leftPath[kPathRoom];
+  std::memcpy(leftPath, left, dirLen + 1 + nameLen);
+  leftPath[dirLen + 1 + nameLen] = '\0';
+  for (int i = 0; i < Browser.entryCount; ++i) {
+    const FileEntry& entry = FileTable[i];
+    char path[kPathRoom];
+    if (IsTextEntry(entry) || std::strcmp(entry.name, kParentName) == 0 || !ComposePath(entry.name, path)) continue;
+    if (host::SameFile(path, leftPath)) return i;
+  }
+  return -1;
+}
+
+// The highlight on `index`, the window scrolled as little as showing it needs.
+void ShowEntry(int index) {
+  Browser.firstShown = static_cast<std::int16_t>(index < kWindowRows ? 0 : index - (kWindowRows - 1));
+  Browser.cursorRow = static_cast<std::int16_t>(index - Browser.firstShown);
 }
 
 void DiscardWaitingKeys() {
@@ -73,17 +111,19 @@ void DrawListWindow() {
 int SelectEntry() {
   Locate(0, kWindowTop);
   if (std::strcmp(CurrentDirectory, Browser.browsedDirectory) != 0) {
-    std::memcpy(Browser.browsedDirectory, CurrentDirectory, sizeof Browser.browsedDirectory);
     Browser.entryCount = CountEntries();
     Browser.cursorRow = 0;
     Browser.firstShown = 0;
+    const int left = EntryLeft(Browser.browsedDirectory);
+    if (left >= 0) ShowEntry(left);
+    std::memcpy(Browser.browsedDirectory, CurrentDirectory, sizeof Browser.browsedDirectory);
   } else {
     FollowCount();
   }
   if (Browser.entryCount == 0) {
     ConsoleWrite(esc::kYellow);
     ConsoleWrite("\xcc\xa7\xb2\xd9\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1");  // ﾌｧｲﾙがありません
-    return -1;
+    return kSelectQuit;
   }
 
   DrawListWindow();
@@ -96,13 +136,14 @@ int SelectEntry() {
       firstKey = false;
     }
     unsigned char key = host::ReadKey();
-    if (key == 0) key = host::ReadKey();  // a PC key: judged by its scan code
+    const bool pcKey = key == 0;
+    if (pcKey) key = host::ReadKey();  // a PC key: judged by its scan code
 
     switch (key) {
       case kEsc:
       case 'q':
       case 'Q':
-        return -1;
+        return kSelectQuit;
       case kEnter:
         return Browser.firstShown + Browser.cursorRow;
       case kDown:
@@ -112,6 +153,10 @@ int SelectEntry() {
       case kUp:
       case kUp98:
         MoveUp();
+        break;
+      case kLeft:
+      case kBackspace:
+        if ((key == kBackspace || pcKey) && !AtDriveRoot(CurrentDirectory)) return kSelectParent;
         break;
       default:
         break;

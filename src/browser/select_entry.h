@@ -19,8 +19,13 @@ extern BrowserState Browser;
 inline constexpr int kWindowRows = 10;
 inline constexpr int kWindowTop = 2;
 
+// What SelectEntry returns besides an entry's index.
+inline constexpr int kSelectQuit = -1;    // ESC, q, Q, or an empty list
+inline constexpr int kSelectParent = -2;  // Left or Backspace, below a drive's root
+
 // Shows FileTable in the list window and lets the user move the highlight.
-// Returns the entry chosen with Enter, or -1 for ESC, q, Q or an empty list.
+// Returns the entry chosen with Enter, kSelectQuit or kSelectParent. Coming
+// up from a directory, the highlight starts on that directory's entry.
 int SelectEntry();
 
 // The ten rows of the window as they stand (also after the screen was lost).

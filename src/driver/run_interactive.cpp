@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "browser/file_table.h"
+#include "browser/parent_directory.h"
 #include "browser/scan_directory.h"
 #include "browser/select_entry.h"
 #include "browser/shown_text.h"
@@ -11,7 +12,6 @@
 #include "console/escapes.h"
 #include "console/locate.h"
 #include "document/current_directory.h"
-#include "document/two_byte_char.h"
 #include "driver/job_names.h"
 #include "driver/run_job.h"
 #include "platform/host.h"
@@ -76,19 +76,6 @@ void Redraw() {
   }
 }
 
-// Cuts at the last backslash that is a character of its own.
-void GoToParent() {
-  char* cut = nullptr;
-  for (char* p = CurrentDirectory; *p != '\0'; ++p) {
-    if (IsTwoByteChar(p)) {
-      ++p;
-    } else if (*p == '\\') {
-      cut = p;
-    }
-  }
-  if (cut != nullptr) *cut = '\0';
-}
-
 // Refused when a file of the new directory could no longer be named.
 bool EnterDirectory(const char* name) {
   const std::size_t dirLen = std::strlen(CurrentDirectory);
@@ -117,6 +104,11 @@ void RunInteractive() {
   for (;;) {
     ScanDirectory();
     const int r = SelectEntry();
+    if (r == kSelectParent) {
+      CutLastName(CurrentDirectory);
+      DrawDirectoryRow();
+      continue;
+    }
     if (r < 0) {
       Locate(0, kReportRow);
       ConsoleWrite(esc::kWhite);
@@ -130,7 +122,7 @@ void RunInteractive() {
       continue;
     }
     if (std::strcmp(entry.name, kParentName) == 0) {
-      GoToParent();
+      CutLastName(CurrentDirectory);
     } else if (!EnterDirectory(entry.name)) {
       Locate(0, kReportRow);
       ConsoleWrite(esc::kYellow);

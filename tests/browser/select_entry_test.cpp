@@ -125,7 +125,9 @@ TEST_F(SelectEntryTest, KeysOfBothKeyboards) {
       {"PC cursor keys", {pc + "P", pc + "P", pc + "H", kEnter}, 1},
       {"PC-98 cursor keys (Ctrl+J, Ctrl+K)", {"\x0a", "\x0a", "\x0a", "\x0b", kEnter}, 2},
       {"small p and h do nothing", {"p", "h", "p", kEnter}, 0},
-      {"other keys do nothing", {"x", " ", pc + "G", pc + "K", pc + "M", pc + "I", "\x7f", kEnter}, 0},
+      {"other keys do nothing", {"x", " ", pc + "G", pc + "M", pc + "I", "\x7f", "K", "k", kEnter}, 0},
+      {"PC Left goes to the parent", {kDown, pc + "K"}, kSelectParent},
+      {"Backspace (and PC-98 Left) goes to the parent", {kDown, "\x08"}, kSelectParent},
       {"ESC", {kDown, "\x1b"}, -1},
       {"q", {kDown, "q"}, -1},
       {"Q", {kDown, "Q"}, -1},
@@ -151,6 +153,59 @@ std::string ClearedReport() {
   test::ConsoleCapture capture;
   ClearRect(0, 16, 79, 23);
   return capture.Take();
+}
+
+TEST_F(SelectEntryTest, AtADriveRootLeftAndBackspaceDoNothing) {
+  for (const char* root : {"z:\\", "z:", "c:\\"}) {
+    std::snprintf(CurrentDirectory, sizeof CurrentDirectory, "%s", root);
+    Fill(5);
+    std::memset(&Browser, 0, sizeof Browser);
+    test::ConsoleCapture capture;
+    EXPECT_EQ(Select({kDown, std::string(1, '\0') + "K", "\x08", kEnter}), 1) << root;
+  }
+  // One level down is no root, also where the root had its backslash.
+  for (const char* below : {"z:\\\\sub", "z:\\sub", "z:\\\x83\x5c"}) {
+    std::snprintf(CurrentDirectory, sizeof CurrentDirectory, "%s", below);
+    Fill(5);
+    std::memset(&Browser, 0, sizeof Browser);
+    test::ConsoleCapture capture;
+    EXPECT_EQ(Select({"\x08"}), kSelectParent) << below;
+  }
+}
+
+TEST_F(SelectEntryTest, ComingUpTheHighlightStandsOnTheDirectoryJustLeft) {
+  struct Case {
+    const char* what;
+    const char* left;  // the directory browsed before
+    const char* now;
+    int entries;
+    int dirIndex;  // where "d<dirIndex>" stands in the list
+    int firstShown, cursorRow;
+  };
+  const Case cases[] = {
+      {"in the first window", "z:\\list\\d3", "z:\\list", 20, 3, 0, 3},
+      {"scrolled to show it", "z:\\list\\d13", "z:\\list", 20, 13, 4, 9},
+      {"the last of a full table", "z:\\list\\d255", "z:\\list", 256, 255, 246, 9},
+      {"up to a root", "z:\\\\d12", "z:\\", 20, 12, 3, 9},
+      {"up to a root without its backslash", "z:\\d12", "z:", 20, 12, 3, 9},
+      {"two levels up: the way back", "z:\\list\\d7\\deeper", "z:\\list", 20, 7, 0, 7},
+      {"not below: the top", "z:\\other\\d3", "z:\\list", 20, 3, 0, 0},
+      {"a name that only begins the same", "z:\\list\\d1x", "z:\\list", 20, 1, 0, 0},
+      {"a sibling whose name begins the same", "z:\\listing\\d3", "z:\\list", 20, 3, 0, 0},
+      {"gone meanwhile: the top", "z:\\list\\gone", "z:\\list", 20, 3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::memset(&Browser, 0, sizeof Browser);
+    std::snprintf(Browser.browsedDirectory, sizeof Browser.browsedDirectory, "%s", c.left);
+    std::snprintf(CurrentDirectory, sizeof CurrentDirectory, "%s", c.now);
+    test::ClearTable();
+    for (int i = 0; i < c.entries; ++i) test::PutEntry(i, test::Numbered("d", i, "").c_str());
+    test::ConsoleCapture capture;
+    EXPECT_EQ(Select({kEnter}), c.firstShown + c.cursorRow) << c.what;
+    EXPECT_EQ(Browser.firstShown, c.firstShown) << c.what;
+    EXPECT_EQ(Browser.cursorRow, c.cursorRow) << c.what;
+    EXPECT_STREQ(Browser.browsedDirectory, c.now) << c.what;
+  }
 }
 
 TEST_F(SelectEntryTest, EachKeyRedrawsOnlyTheTenRowsAndTheFirstClearsTheReport) {

@@ -117,8 +117,36 @@ TEST(InteractivePipe, IntoADirectoryWhoseNameEndsInBackslashByteAndBackUp) {
   EXPECT_NE(run.output.find("\x1b[03;01H\x1b[0;1;37m \x1b[0;1;37;46m" + test::kParentEntry + "      \x1b[0;1;36m<DIR>",
                             inside),
             std::string::npos);
-  // Back home, the highlight starts on the first entry again.
-  EXPECT_NE(run.output.find("\x1b[03;01H\x1b[0;1;37m \x1b[0;1;37;46m", back), std::string::npos);
+  // Back home, the highlight stands on ソ again.
+  EXPECT_NE(run.output.find("\x1b[0;1;37m \x1b[0;1;37;46m\x83\x5c      \x1b[0;1;36m<DIR>", back), std::string::npos);
+}
+
+TEST(InteractivePipe, LeftAndBackspaceGoUpAndTheHighlightStandsOnTheDirectoryLeft) {
+  test::TempDir dir;
+  // Fourteen directories: the last listed one is reached with the window scrolled.
+  std::string lastName;
+  int last = -1;
+  for (int i = 0; i < 14; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "d%d", i);
+    ASSERT_EQ(mkdir((dir / name).c_str(), 0755), 0);
+  }
+  for (const std::string& name : test::ListDir(dir.path())) {
+    const int at = test::DirectoryIndex(dir.path(), name);
+    if (at > last) last = at, lastName = name;
+  }
+  const std::string home = test::DosDirectory(dir.path());
+  const std::string inside = test::DirectoryRow(home + "\\" + lastName);
+  for (const std::string& up : {std::string("\x08"), std::string("\0K", 2), std::string("\x7f")}) {
+    // Into it, up, and Enter again: the same directory once more.
+    const test::RunResult run = test::RunTamsek(dir.path(), {}, test::DownTo(last) + "\r" + up + "\r");
+    EXPECT_EQ(run.status, 1);
+    // 0x7F is no key of a DOS keyboard: from a pipe it does nothing, and
+    // Enter then takes "←", the first entry inside.
+    const bool goesUp = up != "\x7f";
+    EXPECT_EQ(test::Count(run.output, inside), goesUp ? 2u : 1u) << test::Utf8(run.output);
+    EXPECT_EQ(test::Count(run.output, test::DirectoryRow(home)), 2u);
+  }
 }
 
 // A deep directory whose DOS path is exactly `length` bytes long, with one

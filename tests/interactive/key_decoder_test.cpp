@@ -51,6 +51,10 @@ TEST(KeyDecoder, PlainKeysAndTheLoneEsc) {
   EXPECT_EQ(Decode("\x1b\x1b[B"), std::string("\x1b\0\x50", 3));
   EXPECT_EQ(Decode(std::string(1, '\0')), Scan(0x03)) << "Ctrl+@ as DOS gives it, not a lone 0";
   EXPECT_EQ(Decode("\x1b[AP\x1bOBq"), Scan(0x48) + "P" + Scan(0x50) + "q");
+  // Backspace as DOS gives it, whether the terminal sends DEL or Ctrl+H.
+  EXPECT_EQ(Decode("\x7f"), "\x08");
+  EXPECT_EQ(Decode("\x08"), "\x08");
+  EXPECT_EQ(Decode("\x1b\x7f"), "") << "Alt+Backspace means nothing";
 }
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {

@@ -220,7 +220,7 @@ TEST_F(TmuxTest, WalkConvertAndQuitWithEsc) {
   t.Keys("Up");
   EXPECT_TRUE(TmuxSession::Until([&] { return t.Highlighted() == 0; }));
   // Keys without a meaning here change nothing.
-  t.Keys("Home End PgUp Left Right IC DC F5 a");
+  t.Keys("Home End PgUp Right IC DC F5 a K");
   t.Keys("Up");
   EXPECT_TRUE(TmuxSession::Until([&] { return t.Highlighted() == 0; }));
   EXPECT_EQ(t.Row(12), home_);
@@ -261,6 +261,23 @@ TEST_F(TmuxTest, WalkConvertAndQuitWithEsc) {
   EXPECT_EQ(t.After(), t.Before());
   EXPECT_EQ(t.Format("#{cursor_flag}"), "1") << "the cursor is shown again";
   EXPECT_EQ(t.Format("#{cursor_y}"), "17");
+}
+
+TEST_F(TmuxTest, LeftAndBackspaceGoUpToTheDirectoryJustLeft) {
+  TmuxSession t(dir_.path());
+  ASSERT_TRUE(UntilStarted(t));
+  for (const char* up : {"BSpace", "Left", "C-h"}) {
+    Choose(t, IndexOf("sub"));
+    t.Keys("Enter");
+    ASSERT_TRUE(t.UntilRow(12, home_ + "\\sub")) << up;
+    EXPECT_EQ(t.Highlighted(), 0) << up;
+    t.Keys(up);
+    ASSERT_TRUE(t.UntilRow(12, home_)) << up;
+    EXPECT_TRUE(TmuxSession::Until([&] { return t.Highlighted() == IndexOf("sub"); })) << up;
+    Choose(t, 0);
+  }
+  t.Keys("q");
+  EXPECT_EQ(t.WaitForExit(), 1);
 }
 
 TEST_F(TmuxTest, PageDownIsTakenAsQLikeOnAPcKeyboard) {

@@ -5,6 +5,9 @@ namespace tamsek::host {
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
+// Terminals send DEL for Backspace; DOS gives Ctrl+H.
+constexpr unsigned char kTerminalBackspace = 0x7F;
+constexpr unsigned char kDosBackspace = 0x08;
 
 // PC scan codes, given after a 0 byte.
 constexpr unsigned char kScanHome = 0x47;
@@ -111,7 +114,7 @@ int FeedKeyByte(KeyDecoder& d, unsigned char b, unsigned char* out) {
       return 0;
     }
     if (b == 0) return Scan(kScanCtrl2, out);  // a bare 0 would eat the next key
-    out[0] = b;
+    out[0] = b == kTerminalBackspace ? kDosBackspace : b;
     return 1;
   }
 
