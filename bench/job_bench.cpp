@@ -25,8 +25,8 @@ using namespace tamsek;
 void NullSink(const char*, std::size_t) {}
 
 const char* const kDocuments[] = {
-    "example.txt",     "japanese-4k.txt", "japanese-8k.txt", "tabs-8192.txt",
-    "spaces-8192.txt", "one-line-8k.txt", "lines-1026.txt",  "inline-limit.txt",
+    "example.txt",     "japanese-4k.txt", "japanese-8k.txt",  "tabs-8192.txt", "spaces-8192.txt",
+    "one-line-8k.txt", "lines-1026.txt",  "inline-limit.txt", "dense-8k.txt",
 };
 
 // CurrentDirectory on the data folder, as the program would see it.
