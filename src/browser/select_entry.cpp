@@ -122,7 +122,7 @@ int SelectEntry() {
   }
   if (Browser.entryCount == 0) {
     ConsoleWrite(esc::kYellow);
-    ConsoleWrite("\xcc\xa7\xb2\xd9\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1");  // ﾌｧｲﾙがありません
+    ConsoleWrite(kNoFiles);
     return kSelectQuit;
   }
 

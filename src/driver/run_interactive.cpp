@@ -13,6 +13,7 @@
 #include "console/locate.h"
 #include "document/current_directory.h"
 #include "driver/job_names.h"
+#include "driver/message_area.h"
 #include "driver/run_job.h"
 #include "platform/host.h"
 
@@ -88,8 +89,26 @@ bool EnterDirectory(const char* name) {
 
 void ConvertEntry(const char* name) {
   char pageName[kPathRoom];
-  Locate(0, kReportRow);
+  BeginMessage();
   RunJob(name, PageNameFromFirstDot(name, pageName) ? pageName : nullptr);
+  EndMessage();
+}
+
+void ShowError(std::string_view message) {
+  BeginMessage();
+  ConsoleWrite(esc::kYellow);
+  ConsoleWrite(message);
+  EndMessage();
+}
+
+// The list came up empty: the program ends, and its reason stays on the
+// shell's screen with whatever the message area still shows.
+void KeepNoFilesAfterScreen() {
+  char last[64];
+  const std::size_t yellow = esc::kYellow.size();
+  std::memcpy(last, esc::kYellow.data(), yellow);
+  std::memcpy(last + yellow, kNoFiles, sizeof kNoFiles - 1);
+  KeepMessageAfterScreen(std::string_view(last, yellow + sizeof kNoFiles - 1));
 }
 
 }  // namespace
@@ -104,6 +123,11 @@ void RunInteractive() {
   for (;;) {
     ScanDirectory();
     const int r = SelectEntry();
+    if (Browser.entryCount == 0) {
+      KeepNoFilesAfterScreen();
+    } else {
+      ForgetMessage();  // a key was read: the area is cleared
+    }
     if (r == kSelectParent) {
       CutLastName(CurrentDirectory);
       DrawDirectoryRow();
@@ -124,9 +148,7 @@ void RunInteractive() {
     if (std::strcmp(entry.name, kParentName) == 0) {
       CutLastName(CurrentDirectory);
     } else if (!EnterDirectory(entry.name)) {
-      Locate(0, kReportRow);
-      ConsoleWrite(esc::kYellow);
-      ConsoleWrite(kPathTooLong);
+      ShowError(kPathTooLong);
       continue;
     }
     DrawDirectoryRow();

@@ -99,6 +99,13 @@ void ConsoleFlush();
 void BeginScreen();
 void EndScreen();
 
+// On a terminal the full screen is the terminal's alternate screen, so the
+// shell's own screen comes back when it ends. `bytes` (Shift-JIS and escape
+// sequences, as for ConsoleOut) are written again on the shell's screen
+// when the program ends: the message that ended it, which the full screen
+// took away. Each call replaces the last; nothing on other outputs.
+void KeepAfterScreen(const char* bytes, std::size_t n);
+
 // Called when the screen was given back to the shell and taken again (a
 // suspended program resumed), so the program can draw it anew. It runs from
 // KeyWaiting or WaitForKey, never from a signal handler.

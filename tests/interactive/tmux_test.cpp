@@ -41,6 +41,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// What the shell's screen shows before the program starts.
+const std::string kShellLine = "shell before tamsek";
+
 // One tmux server on a private socket, with one 80 x 24 pane that runs the
 // program inside a small script: it records stty -g before and after, the
 // program's process id and its exit status.
@@ -53,7 +56,10 @@ class TmuxSession {
     const std::string w = work_.path() + "/";
     test::WriteFile(w + "run",
                     "set -m; trap : INT\n"
-                    "cd " +
+                    "printf '%s\\n' " +
+                        ShellQuote(kShellLine) +
+                        "\n"
+                        "cd " +
                         ShellQuote(cwd_) + " && stty -g > " + ShellQuote(w + "before") +
                         "\n"
                         "sh -c 'echo $$ > " +
@@ -138,6 +144,16 @@ class TmuxSession {
     return std::stoi(test::ReadFile(work_ / "rc"));
   }
   std::string Before() const { return test::ReadFile(work_ / "before"); }
+
+  // The shell's own screen is back as it was, the cursor shown (after a
+  // signal the shell may have said so below its line).
+  bool ShellScreenBack() const {
+    return Until([&] {
+      const std::vector<std::string> screen = Screen();
+      return Format("#{alternate_on}") == "0" && !screen.empty() && screen[0] == kShellLine &&
+             Format("#{cursor_flag}") == "1";
+    });
+  }
   std::string After() const { return test::ReadFile(work_ / "after"); }
 
  private:
@@ -212,6 +228,7 @@ TEST_F(TmuxTest, WalkConvertAndQuitWithEsc) {
   EXPECT_EQ(screen[2 + IndexOf("..")].substr(0, 1 + 3 + 7 + 5), " ←       <DIR>");
   EXPECT_EQ(screen[2 + IndexOf(kSo)].substr(0, 1 + 3 + 6 + 5), " ソ      <DIR>");
   EXPECT_EQ(t.Format("#{cursor_flag}"), "0") << "the cursor is hidden";
+  EXPECT_EQ(t.Format("#{alternate_on}"), "1") << "on the alternate screen";
   EXPECT_NE(t.TerminalSettings(), t.Before()) << "raw keys while the browser runs";
 
   EXPECT_EQ(t.Highlighted(), 0);
@@ -259,8 +276,9 @@ TEST_F(TmuxTest, WalkConvertAndQuitWithEsc) {
   t.Keys("Escape");
   EXPECT_EQ(t.WaitForExit(), 1);
   EXPECT_EQ(t.After(), t.Before());
-  EXPECT_EQ(t.Format("#{cursor_flag}"), "1") << "the cursor is shown again";
-  EXPECT_EQ(t.Format("#{cursor_y}"), "17");
+  EXPECT_TRUE(t.ShellScreenBack()) << test::Utf8(t.Tmux("capture-pane -p -t 0"));
+  EXPECT_EQ(t.Format("#{cursor_y}") + "," + t.Format("#{cursor_x}"), "1,0") << "where the shell had it";
+  for (std::size_t row = 1; row < 24; ++row) EXPECT_EQ(t.Row(row), "") << "nothing of the browser on row " << row;
 }
 
 TEST_F(TmuxTest, LeftAndBackspaceGoUpToTheDirectoryJustLeft) {
@@ -286,7 +304,7 @@ TEST_F(TmuxTest, PageDownIsTakenAsQLikeOnAPcKeyboard) {
   t.Keys("PgDn");
   EXPECT_EQ(t.WaitForExit(), 1);
   EXPECT_EQ(t.After(), t.Before());
-  EXPECT_EQ(t.Format("#{cursor_flag}"), "1");
+  EXPECT_TRUE(t.ShellScreenBack());
 }
 
 TEST_F(TmuxTest, SignalsGiveTheTerminalBack) {
@@ -304,7 +322,7 @@ TEST_F(TmuxTest, SignalsGiveTheTerminalBack) {
     }
     EXPECT_EQ(t.WaitForExit(), 128 + (c.signal == 0 ? SIGINT : c.signal)) << c.what;
     EXPECT_EQ(t.After(), t.Before()) << c.what;
-    EXPECT_EQ(t.Format("#{cursor_flag}"), "1") << c.what;
+    EXPECT_TRUE(t.ShellScreenBack()) << c.what << "\n" << test::Utf8(t.Tmux("capture-pane -p -t 0"));
   }
 }
 
@@ -320,6 +338,8 @@ TEST_F(TmuxTest, SuspendedAndResumedTheScreenWorksAgain) {
   })) << "stopped";
   EXPECT_EQ(t.TerminalSettings(), t.Before()) << "given back while stopped";
   EXPECT_EQ(t.Format("#{cursor_flag}"), "1");
+  EXPECT_EQ(t.Format("#{alternate_on}"), "0") << "the shell's screen while stopped";
+  EXPECT_EQ(t.Row(0), kShellLine);
 
   // Whatever the terminal showed meanwhile, the program draws it all again.
   Shell("printf '\\033[2J\\033[Hshell output' > " + t.Format("#{pane_tty}"));
@@ -329,6 +349,7 @@ TEST_F(TmuxTest, SuspendedAndResumedTheScreenWorksAgain) {
   EXPECT_TRUE(t.UntilRowHas(2 + static_cast<std::size_t>(IndexOf("memo.txt")), "memo    .txt"));
   EXPECT_NE(t.TerminalSettings(), t.Before()) << "raw keys again";
   EXPECT_EQ(t.Format("#{cursor_flag}"), "0");
+  EXPECT_EQ(t.Format("#{alternate_on}"), "1");
 
   // Enter arrives as CR again (a line feed would move the highlight down).
   Choose(t, IndexOf("memo.txt"));

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/posix/terminal_state.h"
@@ -19,12 +20,14 @@ namespace tamsek::host {
 namespace {
 
 struct termios gSaved;
-bool gHaveSaved = false;  // standard input is a terminal and was set raw
-bool gOutputIsTerminal = false;
+bool gHaveSaved = false;         // standard input is a terminal and was set raw
+bool gOutputIsTerminal = false;  // and so the full screen is the alternate screen
 volatile sig_atomic_t gActive = 0;
 volatile sig_atomic_t gResumed = 0;
 int gWake[2] = {-1, -1};
 void (*gRedraw)() = nullptr;
+char gKept[2048];
+std::size_t gKeptLen = 0;
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction gPrevious[sizeof kEndSignals / sizeof kEndSignals[0]];
@@ -36,16 +39,21 @@ void WriteFixed(const char* s, std::size_t n) { WriteAll(STDOUT_FILENO, s, n); }
 // Attributes reset and the cursor shown (VT form: the terminal does not know
 // the PC-98 one).
 constexpr char kPlainCursor[] = "\x1b[0m\x1b[?25h";
-// Where the program itself leaves the cursor when it ends: column 0, row 17.
-constexpr char kEndPosition[] = "\x1b[18;01H";
+// The alternate screen, and back to the shell's screen with its cursor.
+constexpr char kEnterAlternate[] = "\x1b[?1049h";
+constexpr char kLeaveAlternate[] = "\x1b[?1049l";
 
 // Async-signal-safe.
-void GiveBack(int when, bool moveCursor) {
+void GiveBack(int when) {
   if (gHaveSaved) tcsetattr(STDIN_FILENO, when, &gSaved);
   if (gOutputIsTerminal) {
-    if (moveCursor) WriteFixed(kEndPosition, sizeof kEndPosition - 1);
+    WriteFixed(kLeaveAlternate, sizeof kLeaveAlternate - 1);
     WriteFixed(kPlainCursor, sizeof kPlainCursor - 1);
   }
+}
+
+void TakeScreen() {
+  if (gOutputIsTerminal) WriteFixed(kEnterAlternate, sizeof kEnterAlternate - 1);
 }
 
 // No echo, no line editing, Enter as CR, Ctrl+S and Ctrl+Q as keys; Ctrl+C
@@ -68,7 +76,7 @@ void Wake() {
 void OnEndSignal(int sig) {
   if (gActive) {
     gActive = 0;
-    GiveBack(TCSANOW, true);
+    GiveBack(TCSANOW);
   }
   // Ends the program as the signal would have, once this handler returns.
   signal(sig, SIG_DFL);
@@ -78,7 +86,7 @@ void OnEndSignal(int sig) {
 void OnSuspend(int) {
   const int savedErrno = errno;
   const bool active = gActive != 0;
-  if (active) GiveBack(TCSANOW, true);
+  if (active) GiveBack(TCSANOW);
   signal(SIGTSTP, SIG_DFL);
   sigset_t tstp;
   sigemptyset(&tstp);
@@ -138,6 +146,9 @@ void BeginScreen() {
   Install(SIGTSTP, OnSuspend, &gPreviousTstp, true);
   Install(SIGCONT, OnContinue, &gPreviousCont, false);
   gResumed = 0;
+  gKeptLen = 0;
+  ConsoleFlush();  // what came before stays on the shell's screen
+  TakeScreen();
   gActive = 1;
   TakeRaw();
 }
@@ -146,7 +157,17 @@ void EndScreen() {
   if (!gActive) return;
   ConsoleFlush();
   gActive = 0;
-  GiveBack(TCSAFLUSH, false);  // keys typed at the browser are not for the shell
+  // Keys typed at the browser are not for the shell.
+  if (gHaveSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSaved);
+  if (gOutputIsTerminal) {
+    WriteFixed(kLeaveAlternate, sizeof kLeaveAlternate - 1);
+    if (gKeptLen > 0) {
+      ConsoleOut(gKept, gKeptLen);
+      if (gKept[gKeptLen - 1] != '\n') ConsoleOut("\n", 1);
+      ConsoleFlush();
+    }
+    WriteFixed(kPlainCursor, sizeof kPlainCursor - 1);
+  }
   for (std::size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
     sigaction(kEndSignals[i], &gPrevious[i], nullptr);
   }
@@ -155,6 +176,11 @@ void EndScreen() {
 }
 
 void SetRedraw(void (*redraw)()) { gRedraw = redraw; }
+
+void KeepAfterScreen(const char* bytes, std::size_t n) {
+  gKeptLen = n <= sizeof gKept ? n : 0;  // never half a character or sequence
+  std::memcpy(gKept, bytes, gKeptLen);
+}
 
 int ResumeWakeFd() { return gActive ? gWake[0] : -1; }
 
@@ -165,6 +191,7 @@ void ServiceResume() {
   while (gWake[0] >= 0 && read(gWake[0], drain, sizeof drain) > 0) {
   }
   if (!gActive) return;
+  TakeScreen();
   TakeRaw();
   if (gRedraw != nullptr) gRedraw();
 }

@@ -1,0 +1,65 @@
+#include "driver/message_area.h"
+
+#include <cstring>
+
+#include "console/console_sink.h"
+#include "console/locate.h"
+#include "platform/host.h"
+
+namespace tamsek {
+
+namespace {
+
+constexpr std::int16_t kMessageRow = 17;
+
+struct MessageRecord {
+  char text[1024];
+  std::size_t used;
+  bool cut;  // more came than the record holds
+  ConsoleSinkFn next;
+};
+
+MessageRecord Record;
+
+void RecordAndWrite(const char* bytes, std::size_t n) {
+  const std::size_t room = sizeof Record.text - Record.used;
+  if (n > room) Record.cut = true;
+  const std::size_t take = n < room ? n : room;
+  std::memcpy(Record.text + Record.used, bytes, take);
+  Record.used += take;
+  if (Record.next != nullptr) {
+    Record.next(bytes, n);
+  } else {
+    host::ConsoleOut(bytes, n);
+  }
+}
+
+}  // namespace
+
+void BeginMessage() {
+  Locate(0, kMessageRow);
+  ForgetMessage();
+  Record.next = SetConsoleSink(RecordAndWrite);
+}
+
+void EndMessage() { SetConsoleSink(Record.next); }
+
+void ForgetMessage() {
+  Record.used = 0;
+  Record.cut = false;
+}
+
+void KeepMessageAfterScreen(std::string_view last) {
+  char kept[sizeof Record.text + 256];
+  std::size_t used = Record.used;
+  // A cut record ends at its last whole line, never inside a character.
+  if (Record.cut) {
+    while (used > 0 && Record.text[used - 1] != '\n') --used;
+  }
+  std::memcpy(kept, Record.text, used);
+  if (last.size() > sizeof kept - used) last = {};
+  std::memcpy(kept + used, last.data(), last.size());
+  host::KeepAfterScreen(kept, used + last.size());
+}
+
+}  // namespace tamsek
