@@ -53,11 +53,14 @@ void Passes(benchmark::State& state, const char* name) {
   std::memcpy(source, job.DocumentBuffer, kDocumentCapacity);
   for (auto _ : state) {
     std::memcpy(job.DocumentBuffer, source, kDocumentCapacity);
+    // As the job chains them: each pass reads the page the one before left.
     ClassifyLines(job);
-    InlinePass(job);
-    LayoutPass(job);
-    FinalPass(job);
-    benchmark::DoNotOptimize(job.DocumentBuffer[0]);
+    const char* inlined =
+        InlinePass(job, job.DocumentBuffer, job.WorkBuffer) >= 0 ? job.WorkBuffer : job.DocumentBuffer;
+    char* laidOut = inlined == job.WorkBuffer ? job.DocumentBuffer : job.WorkBuffer;
+    LayoutPass(job, inlined, laidOut);
+    char* finished = laidOut == job.WorkBuffer ? job.DocumentBuffer : job.WorkBuffer;
+    benchmark::DoNotOptimize(FinalPass(job, laidOut, finished));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * n);
   SetConsoleSink(nullptr);

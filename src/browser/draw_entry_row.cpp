@@ -8,28 +8,22 @@
 #include "browser/shown_text.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "document/byte_sink.h"
 
 namespace tamsek {
 
 namespace {
 
-// A row is gathered here and written at once.
-struct Row {
-  char text[512];
-  int used = 0;
-
-  void Add(std::string_view s) {
-    std::memcpy(text + used, s.data(), s.size());
-    used += static_cast<int>(s.size());
-  }
-  void Format(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text + used, sizeof text - static_cast<std::size_t>(used), format, args);
-    va_end(args);
-    if (n > 0) used += n;
-  }
-};
+// Appends what the format makes of the arguments, cut at the room left.
+void AppendFormat(ByteSink& row, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void AppendFormat(ByteSink& row, const char* format, ...) {
+  char field[128];  // the widest piece of a row: date, time and preview
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(field, sizeof field, format, args);
+  va_end(args);
+  if (n > 0) row.Append(field, n < static_cast<int>(sizeof field) ? n : static_cast<int>(sizeof field) - 1);
+}
 
 constexpr int kRowWidth = 79;
 
@@ -37,49 +31,51 @@ constexpr int kRowWidth = 79;
 
 void DrawEntryRow(int index, int selected) {
   const FileEntry& entry = FileTable[index];
-  Row row;
+  // A row is gathered here and written at once.
+  char text[256];
+  ByteSink row(text, sizeof text);
   if (entry.name[0] == '\0') {
-    row.Format("%*s\n", kRowWidth, "");
-    row.Add(esc::kWhite);
-    ConsoleWrite(row.text, static_cast<std::size_t>(row.used));
+    AppendFormat(row, "%*s\n", kRowWidth, "");
+    row.Append(esc::kWhite);
+    ConsoleWrite(row.Data(), static_cast<std::size_t>(row.Length()));
     return;
   }
 
   if (IsTextEntry(entry)) {
     switch (entry.htmState) {
       case HtmOutdated:
-        row.Add(esc::kMagenta);
-        row.Add("*");
+        row.Append(esc::kMagenta);
+        row.Append("*");
         break;
       case HtmUpToDate:
-        row.Add(esc::kWhite);
-        row.Add("\xa5");  // ･
+        row.Append(esc::kWhite);
+        row.Append("\xa5");  // ･
         break;
       default:
-        row.Add(esc::kWhite);
-        row.Add(" ");
+        row.Append(esc::kWhite);
+        row.Append(" ");
         break;
     }
-    if (selected) row.Add(esc::kWhiteOnCyan);
+    if (selected) row.Append(esc::kWhiteOnCyan);
     const char* dot = std::strchr(entry.name, '.');
-    row.Format("%-8.*s%-4s", static_cast<int>(dot - entry.name), entry.name, dot);
-    row.Add(esc::kWhite);
-    row.Add(" ");
-    if (selected) row.Add(esc::kCyan);
+    AppendFormat(row, "%-8.*s%-4s", static_cast<int>(dot - entry.name), entry.name, dot);
+    row.Append(esc::kWhite);
+    row.Append(" ");
+    if (selected) row.Append(esc::kCyan);
   } else {
-    row.Add(esc::kWhite);
-    row.Add(" ");
-    if (selected) row.Add(esc::kWhiteOnCyan);
-    row.Format("%-8s", entry.name);
-    if (selected) row.Add(esc::kCyan);
-    row.Add("<DIR>");
+    row.Append(esc::kWhite);
+    row.Append(" ");
+    if (selected) row.Append(esc::kWhiteOnCyan);
+    AppendFormat(row, "%-8s", entry.name);
+    if (selected) row.Append(esc::kCyan);
+    row.Append("<DIR>");
   }
 
   char preview[kPreviewRoom];
   CopyShownText(entry.preview, preview, sizeof preview);
-  row.Format("%02u-%02u-%02u %2u:%02u %-50s\n", (1980u + entry.year) % 100u, unsigned{entry.month}, unsigned{entry.day},
-             unsigned{entry.hour}, unsigned{entry.minute}, preview);
-  ConsoleWrite(row.text, static_cast<std::size_t>(row.used));
+  AppendFormat(row, "%02u-%02u-%02u %2u:%02u %-50s\n", (1980u + entry.year) % 100u, unsigned{entry.month},
+               unsigned{entry.day}, unsigned{entry.hour}, unsigned{entry.minute}, preview);
+  ConsoleWrite(row.Data(), static_cast<std::size_t>(row.Length()));
 }
 
 }  // namespace tamsek

@@ -7,8 +7,6 @@
 
 namespace tamsek {
 
-int ExtractLine(JobBuffers& job, int position) { return ExtractLine(job, job.DocumentBuffer, position); }
-
 int ExtractLine(JobBuffers& job, const char* text, int position) {
   const char* src = text + position;
   char* line = job.LineBuffer;

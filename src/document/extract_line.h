@@ -6,13 +6,11 @@
 
 namespace tamsek {
 
-// Copies the line that starts at `position` in DocumentBuffer into
-// LineBuffer, NUL-terminated, and returns the bytes it took (newline
-// included); 0 at the NUL that ends the document. A line of 1024 bytes or
-// more before its newline comes out in pieces, with a message for each cut.
-int ExtractLine(JobBuffers& job, int position);
-
-// The same from `text`, a page in another of the job's buffers.
+// Copies the line that starts at `position` in `text` (a page buffer of
+// the job) into LineBuffer, NUL-terminated, and returns the bytes it took
+// (newline included); 0 at the NUL that ends the document. A line of 1024
+// bytes or more before its newline comes out in pieces, with a message for
+// each cut.
 int ExtractLine(JobBuffers& job, const char* text, int position);
 
 // The same line of `text` without the copy where it fits: `line` points at
@@ -32,11 +30,6 @@ inline int NextLine(JobBuffers& job, const char* text, int position, const char*
   }
   line = src;
   return *end == '\n' ? len + 1 : len;
-}
-
-// The same from DocumentBuffer.
-inline int NextLine(JobBuffers& job, int position, const char*& line) {
-  return NextLine(job, job.DocumentBuffer, position, line);
 }
 
 }  // namespace tamsek

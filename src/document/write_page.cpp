@@ -1,7 +1,5 @@
 #include "document/write_page.h"
 
-#include <cstring>
-
 #include "document/current_directory.h"
 #include "platform/host.h"
 
@@ -20,10 +18,6 @@ int WritePage(const char* page, int length, const char* name) {
     return kWriteFailed;
   }
   return length;
-}
-
-int WritePage(JobBuffers& job, const char* name) {
-  return WritePage(job.DocumentBuffer, static_cast<int>(std::strlen(job.DocumentBuffer)), name);
 }
 
 }  // namespace tamsek

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "document/job_buffers.h"
-
 namespace tamsek {
 
 inline constexpr int kWriteCannotOpen = -1;
 inline constexpr int kWriteFailed = 0;
 
-// Writes DocumentBuffer up to its first NUL as the page, in text mode.
-// Returns the bytes written (each LF counted once), kWriteFailed when a
-// write failed (nothing is left of the new page and an old one stays as it
-// was) or kWriteCannotOpen.
-int WritePage(JobBuffers& job, const char* name);
-
-// The same for the `length` bytes at `page`.
+// Writes the `length` bytes at `page` as the page, in text mode. Returns
+// the bytes written (each LF counted once), kWriteFailed when a write
+// failed (nothing is left of the new page and an old one stays as it was)
+// or kWriteCannotOpen.
 int WritePage(const char* page, int length, const char* name);
 
 }  // namespace tamsek

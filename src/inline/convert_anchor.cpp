@@ -4,6 +4,7 @@
 
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "document/job_buffers.h"
 #include "document/two_byte_char.h"
 #include "inline/convert_image_link.h"
 #include "inline/escape_plain_text.h"
@@ -27,15 +28,9 @@ bool AsTyped(const char* label, int n) {
   return true;
 }
 
-int Put(char* out, int j, const char* text, int n) {
-  std::memcpy(out + j, text, static_cast<std::size_t>(n));
-  return j + n;
-}
-
 }  // namespace
 
-int ConvertAnchorInto(const char* segment, int length, char* out) {
-  out[0] = '\0';
+int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   if (length > kAnchorLimit) {
     ConsoleWrite(esc::kYellow);
     // "ｴﾗｰ:<xx<xx>処理で文字数がｵｰﾊﾞｰしました %u文字\n"
@@ -54,14 +49,14 @@ int ConvertAnchorInto(const char* segment, int length, char* out) {
   const int end = length - 1;  // the closing '>'
   // An empty label or target is no link. (The splitter always hands over
   // '<' label '<' target '>'; anything else is text as well.)
-  if (inner == 1 || inner >= end - 1 || segment[end] != '>') return EscapePlainTextInto(segment, length, out, 0);
+  if (inner == 1 || inner >= end - 1 || segment[end] != '>') return EscapePlainText(segment, length, out, 0);
 
   const char* target = segment + inner + 1;
   const int targetLength = end - inner - 1;
   int kind = kTelephone;
   bool hasDot = false;
   for (int k = 0; k < targetLength; ++k) {
-    if (IsTwoByteChar(target + k)) return EscapePlainTextInto(segment, length, out, 0);
+    if (IsTwoByteChar(target + k)) return EscapePlainText(segment, length, out, 0);
     const char c = target[k];
     if (c == '@') {
       kind = kMail;
@@ -72,56 +67,49 @@ int ConvertAnchorInto(const char* segment, int length, char* out) {
     }
     if (c == '.') hasDot = true;
   }
-  if (kind == kPage && !hasDot) return EscapePlainTextInto(segment, length, out, 0);
+  if (kind == kPage && !hasDot) return EscapePlainText(segment, length, out, 0);
 
-  // The opening tag, kept aside while the label is converted in place.
-  // Its longest form (a 978-byte target, "mailto:", a key) has 1010 bytes.
-  char tag[kLineCapacity];
-  int t = Put(tag, 0, "<A HREF=\"", 9);
-  if (kind == kTelephone) t = Put(tag, t, "tel:", 4);
-  if (kind == kMail) t = Put(tag, t, "mailto:", 7);
+  const int start = out.Length();
+  out.Append("<A HREF=\"");
+  if (kind == kTelephone) out.Append("tel:");
+  if (kind == kMail) out.Append("mailto:");
   const bool hasKey = targetLength >= 2 && IsKeyChar(target[0]) && target[1] == ':';
   const int skip = hasKey ? 2 : 0;
-  t = Put(tag, t, target + skip, targetLength - skip);
-  tag[t++] = '"';
+  out.Append(target + skip, targetLength - skip);
+  out.Append('"');
   if (hasKey) {
-    t = Put(tag, t, " accesskey=\"", 12);
-    tag[t++] = target[0];
-    tag[t++] = '"';
+    out.Append(" accesskey=\"");
+    out.Append(target[0]);
+    out.Append('"');
   }
-  tag[t++] = '>';
+  out.Append('>');
 
   // The label as a single segment: an image, or escaped text whose brackets
   // come off again. A label without a space, '>' or newline that cannot be
   // an image name (it holds no '<' either) comes back from that as typed,
   // so it is copied without the detour.
   const char* label = segment + 1;
-  int labelLength = inner - 1;
+  const int labelLength = inner - 1;
   if (AsTyped(label, labelLength)) {
-    std::memcpy(out + t, label, static_cast<std::size_t>(labelLength));
+    out.Append(label, labelLength);
   } else {
-    // At the escaping limit the closing "&gt;" was never written, and taking
-    // four bytes off the end would cut into the text.
     alignas(16) char single[kLineCapacity] = {};  // whole blocks for the byte searches
     std::memcpy(single, segment, static_cast<std::size_t>(inner));
     single[inner] = '>';
-    single[inner + 1] = '\0';
+    char converted[kLineCapacity + 8];  // the longest escaped text or image tag of a label
+    ByteSink labelOut(converted, sizeof converted);
+    int labelEnd = ConvertImageLink(single, inner + 1, labelOut);
+    // At the escaping limit the closing "&gt;" was never written, and taking
+    // four bytes off the end would cut into the text.
     int labelStart = 0;
-    int labelEnd = ConvertImageLinkInto(single, inner + 1, out);
-    if (out[0] == '&') {
-      if (std::memcmp(out, "&lt;", 4) == 0) labelStart = 4;
-      if (labelEnd - labelStart >= 4 && std::memcmp(out + labelEnd - 4, "&gt;", 4) == 0) labelEnd -= 4;
+    if (labelEnd > 0 && converted[0] == '&') {
+      if (std::memcmp(converted, "&lt;", 4) == 0) labelStart = 4;
+      if (labelEnd - labelStart >= 4 && std::memcmp(converted + labelEnd - 4, "&gt;", 4) == 0) labelEnd -= 4;
     }
-    labelLength = labelEnd - labelStart;
-    std::memmove(out + t, out + labelStart, static_cast<std::size_t>(labelLength));
+    out.Append(converted + labelStart, labelEnd - labelStart);
   }
-  std::memcpy(out, tag, static_cast<std::size_t>(t));
-  std::memcpy(out + t + labelLength, "</A>", 5);
-  return t + labelLength + 4;
-}
-
-void ConvertAnchor(JobBuffers& job) {
-  ConvertAnchorInto(job.TokenBuffer, static_cast<int>(std::strlen(job.TokenBuffer)), job.LineOutBuffer);
+  out.Append("</A>");
+  return out.Length() - start;
 }
 
 }  // namespace tamsek

@@ -33,8 +33,7 @@ bool HoldsTwoByteChar(const char* p, int n) {
 
 }  // namespace
 
-int ConvertImageLinkInto(const char* segment, int length, char* out) {
-  out[0] = '\0';
+int ConvertImageLink(const char* segment, int length, ByteSink& out) {
   if (length > kImageLimit) {
     ConsoleWrite(esc::kYellow);
     // "ｴﾗｰ:画像リンク処理で文字数をｵｰﾊﾞｰしました %u文字\n"
@@ -47,18 +46,14 @@ int ConvertImageLinkInto(const char* segment, int length, char* out) {
   // Tested in this order, the segment ends in '>', which pairs with nothing:
   // the search for a two-byte character needs no byte after it.
   if (!HasImageEnding(segment, length) || HoldsTwoByteChar(segment + 1, length - 1)) {
-    return EscapePlainTextInto(segment, length, out, 0);
+    return EscapePlainText(segment, length, out, 0);
   }
   // The name goes in as typed, without escaping.
-  const int nameLength = length - 2;
-  std::memcpy(out, "<IMG SRC=\"", 10);
-  std::memcpy(out + 10, segment + 1, static_cast<std::size_t>(nameLength));
-  std::memcpy(out + 10 + nameLength, "\">", 3);
-  return 10 + nameLength + 2;
-}
-
-void ConvertImageLink(JobBuffers& job) {
-  ConvertImageLinkInto(job.TokenBuffer, static_cast<int>(std::strlen(job.TokenBuffer)), job.LineOutBuffer);
+  const int start = out.Length();
+  out.Append("<IMG SRC=\"");
+  out.Append(segment + 1, length - 2);
+  out.Append("\">");
+  return out.Length() - start;
 }
 
 }  // namespace tamsek

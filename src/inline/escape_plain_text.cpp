@@ -11,11 +11,6 @@ namespace tamsek {
 
 namespace {
 
-int Put(char* out, int j, const char* text, int n) {
-  std::memcpy(out + j, text, static_cast<std::size_t>(n));
-  return j + n;
-}
-
 void ShowLimit(int j) {
   ConsoleWrite(esc::kYellow);
   // "ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました %u文字\n"
@@ -25,46 +20,45 @@ void ShowLimit(int j) {
       static_cast<unsigned>(j));
 }
 
-// Writes the converted form of the space, '<' or '>' at p; the segment ends
-// at `end`.
-int PutEscaped(const char* p, const char* end, char* out, int j, int keepSpaces) {
+// Appends the converted form of the space, '<' or '>' at p; the segment
+// ends at `end`.
+void PutEscaped(const char* p, const char* end, ByteSink& out, int keepSpaces) {
   switch (*p) {
     case ' ':
       if (keepSpaces == 1) {
-        out[j] = ' ';
-        return j + 1;
+        out.Append(' ');
+      } else {
+        out.Append("&nbsp;");
       }
-      return Put(out, j, "&nbsp;", 6);
+      return;
     case '>':
-      return Put(out, j, "&gt;", 4);
+      out.Append("&gt;");
+      return;
     default: {
       // The alignment markers at the end of a line stay as typed: the
       // layout pass takes them off, the final pass escapes what is left.
       const char next = p + 1 < end ? p[1] : '\0';
       const char after = p + 2 < end ? p[2] : '\0';
       if ((next == 'R' || next == 'C') && (after == '\n' || after == '\0')) {
-        out[j] = '<';
-        return j + 1;
+        out.Append('<');
+      } else {
+        out.Append("&lt;");
       }
-      return Put(out, j, "&lt;", 4);
+      return;
     }
   }
-}
-
-// The limit is reached before a character: what is written stays.
-void Stop(char* out, int j) {
-  out[j] = '\0';
-  ShowLimit(j);
 }
 
 bool IsEscaped(char c, int keepSpaces) { return c == '<' || c == '>' || (c == ' ' && keepSpaces != 1); }
 
 }  // namespace
 
-int EscapePlainTextInto(const char* text, int length, char* out, int keepSpaces) {
+namespace {
+
+int Escape(const char* text, int length, ByteSink& out, int keepSpaces) {
   const char* p = text;
   const char* const end = text + length;
-  int j = 0;
+  const int start = out.Length();
   // Runs of ordinary bytes are copied whole. Space, '<' and '>' are never
   // part of a two-byte character, so a run never cuts one.
   // Inside a run output and input advance together, so the limit test can
@@ -73,6 +67,7 @@ int EscapePlainTextInto(const char* text, int length, char* out, int keepSpaces)
   while (p < end) {
     const char* stop = keepSpaces == 1 ? FindAny<'<', '>'>(p, end) : FindAny<' ', '<', '>'>(p, end);
     const int run = static_cast<int>(stop - p);
+    const int j = out.Length() - start;  // the output so far
     if (j + run > kEscapeLimit + 1) {
       // Find the first character that starts past the limit; a two-byte
       // character that starts on it is written whole. The walk starts at
@@ -83,28 +78,34 @@ int EscapePlainTextInto(const char* text, int length, char* out, int keepSpaces)
       while (k > 0 && IsLeadByte(static_cast<unsigned char>(p[k - 1]))) --k;
       while (k < bound) k += IsTwoByteChar(p + k) + 1;
       if (k < run) {
-        std::memcpy(out + j, p, static_cast<std::size_t>(k));
-        Stop(out, j + k);
+        // The limit is reached before a character: what is written stays.
+        out.Append(p, k);
+        ShowLimit(j + k);
         return j + k;
       }
     }
-    std::memcpy(out + j, p, static_cast<std::size_t>(run));
-    j += run;
+    out.Append(p, run);
     p += run;
     for (; p < end && IsEscaped(*p, keepSpaces); ++p) {
-      if (j > kEscapeLimit) {
-        Stop(out, j);
-        return j;
+      if (out.Length() - start > kEscapeLimit) {
+        ShowLimit(out.Length() - start);
+        return out.Length() - start;
       }
-      j = PutEscaped(p, end, out, j, keepSpaces);
+      PutEscaped(p, end, out, keepSpaces);
     }
   }
-  out[j] = '\0';
-  return j;
+  return out.Length() - start;
 }
 
-void EscapePlainText(JobBuffers& job, int keepSpaces) {
-  EscapePlainTextInto(job.TokenBuffer, static_cast<int>(std::strlen(job.TokenBuffer)), job.LineOutBuffer, keepSpaces);
+}  // namespace
+
+int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces) {
+  // On a copy of its own the sink stays in registers: a byte stored through
+  // it cannot change where it stands, as it might for the caller's.
+  ByteSink local = out;
+  const int n = Escape(text, length, local, keepSpaces);
+  out = local;
+  return n;
 }
 
 }  // namespace tamsek

@@ -14,7 +14,7 @@ const char* Find(const char* from, const char* end, char c) {
 
 // Neither '<' nor '>' can be either byte of a two-byte character, so plain
 // byte searches find exactly the brackets a scan stepping over pairs finds.
-int FindSegment(const char* rest, int restLength, int& length) {
+int SplitSegment(const char* rest, int restLength, int& length) {
   length = restLength;
   const char* gt = Find(rest, rest + restLength, '>');
   if (gt == nullptr) return kPlainSegment;
@@ -39,13 +39,6 @@ int FindSegment(const char* rest, int restLength, int& length) {
   // Only one or two '<' can leave the opening at the start.
   length = static_cast<int>(gt - rest + 1);
   return second == nullptr ? kSingleSegment : kNestedSegment;
-}
-
-int SplitSegment(JobBuffers& job) {
-  int length = 0;
-  const int kind = FindSegment(job.TokenBuffer, static_cast<int>(std::strlen(job.TokenBuffer)), length);
-  job.TokenBuffer[length] = '\0';
-  return kind;
 }
 
 }  // namespace tamsek

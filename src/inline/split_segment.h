@@ -1,7 +1,5 @@
 #pragma once
 
-#include "document/job_buffers.h"
-
 namespace tamsek {
 
 // What the splitter cut off the front of the rest of a line.
@@ -14,10 +12,6 @@ inline constexpr int kNestedSegment = 2;  // '<' text '<' text '>'
 // `length`, never 0 unless the rest is empty. Reads only; the pass uses it
 // on the line in place so that a line of many segments is not copied again
 // for each of them.
-int FindSegment(const char* rest, int restLength, int& length);
-
-// Cuts TokenBuffer, which holds the rest of the line, down to its first
-// segment and returns the segment's kind.
-int SplitSegment(JobBuffers& job);
+int SplitSegment(const char* rest, int restLength, int& length);
 
 }  // namespace tamsek

@@ -1,7 +1,5 @@
 #include "structure/classify_line.h"
 
-#include <cstring>
-
 namespace tamsek {
 
 namespace {
@@ -44,27 +42,6 @@ char KindOf(const char* line, int length, int i, const LinesAbove& above) {
 
 }  // namespace
 
-LinesAbove LookBack(const JobBuffers& job, int i) {
-  const char* kinds = job.LineKinds;
-  LinesAbove above;
-  for (int k = i - 1; k >= 1; --k) {
-    if (kinds[k] == 'S' || kinds[k] == 'E') {
-      above.marker = kinds[k];
-      break;
-    }
-  }
-  int count = 1;
-  for (int k = i - 1; k >= 1; --k) {
-    if (kinds[k] == '2') {
-      ++count;
-    } else {
-      if (kinds[k] == '1') above.listCount = count + 1;
-      break;
-    }
-  }
-  return above;
-}
-
 void ClassifyLine(JobBuffers& job, int i, const char* line, int length, LinesAbove& above) {
   const char kind = KindOf(line, length, i, above);
   job.LineKinds[i] = kind;
@@ -82,15 +59,6 @@ void ClassifyLine(JobBuffers& job, int i, const char* line, int length, LinesAbo
   } else {
     above.listCount = 0;
   }
-}
-
-void ClassifyLine(JobBuffers& job, int i, LinesAbove& above) {
-  ClassifyLine(job, i, job.LineBuffer, static_cast<int>(std::strlen(job.LineBuffer)), above);
-}
-
-void ClassifyLine(JobBuffers& job, int i) {
-  LinesAbove above = LookBack(job, i);
-  ClassifyLine(job, i, above);
 }
 
 }  // namespace tamsek

@@ -12,19 +12,11 @@ struct LinesAbove {
   int listCount = 0;  // the item number that continues the list above, 0 when there is none
 };
 
-// The state for line i, found by walking back over the entries set so far.
-LinesAbove LookBack(const JobBuffers& job, int i);
-
-// Classifies the line in LineBuffer as line i and stores its letter in
-// entry i of LineKinds; `above` describes lines 1 to i-1 and is moved past
-// line i, so a pass over the lines in order never walks back.
-void ClassifyLine(JobBuffers& job, int i, LinesAbove& above);
-
-// The same for a line given by its bytes (`length` of them, newline
-// included; nothing past a newline or the NUL after the last byte is read).
+// Classifies the line given by its bytes (`length` of them, newline
+// included; nothing past a newline or the NUL after the last byte is read)
+// as line i and stores its letter in entry i of LineKinds; `above`
+// describes lines 1 to i-1 and is moved past line i, so a pass over the
+// lines in order never walks back.
 void ClassifyLine(JobBuffers& job, int i, const char* line, int length, LinesAbove& above);
-
-// The same, for one line on its own: the state comes from the entries above.
-void ClassifyLine(JobBuffers& job, int i);
 
 }  // namespace tamsek

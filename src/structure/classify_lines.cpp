@@ -12,7 +12,7 @@ void ClassifyLines(JobBuffers& job) {
   int position = 0;
   for (;;) {
     const char* line;
-    const int n = NextLine(job, position, line);
+    const int n = NextLine(job, job.DocumentBuffer, position, line);
     if (n == 0) break;
     position += n;
     ClassifyLine(job, lines, line, n, above);

@@ -4,11 +4,9 @@
 
 namespace tamsek {
 
-// Expands tabs outside blocks, shows leftover alignment markers as text, ends every line.
-void FinalPass(JobBuffers& job);
-
-// The same from the page at `source` into `page` (two of the job's page
-// buffers); returns the length of the page.
+// Expands tabs outside blocks, shows leftover alignment markers as text and
+// ends every line of the page at `source`, into `page` (the two are page
+// buffers of the job); returns the length of the page.
 int FinalPass(JobBuffers& job, const char* source, char* page);
 
 }  // namespace tamsek

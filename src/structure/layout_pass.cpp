@@ -1,9 +1,8 @@
 #include "structure/layout_pass.h"
 
-#include <cstring>
-
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "document/byte_sink.h"
 #include "document/extract_line.h"
 #include "structure/layout_limits.h"
 #include "structure/layout_line.h"
@@ -13,7 +12,7 @@ namespace tamsek {
 static_assert(kDocumentCapacity + kLineOutRoom <= kPageRoom);
 
 int LayoutPass(JobBuffers& job, const char* source, char* page) {
-  int pageLength = 0;
+  ByteSink out(page, kPageRoom);
   int position = 0;
   for (int i = 0;; ++i) {
     const char* line;
@@ -24,33 +23,27 @@ int LayoutPass(JobBuffers& job, const char* source, char* page) {
     // Laid out straight after the page so far, where a line that does not
     // fit is simply never counted: the page room holds the document
     // capacity and the longest line out after it.
-    const int outLength = LayoutLine(job, i, line, line[n - 1] == '\n' ? n - 1 : n, page + pageLength);
+    ByteSink laidOut = out;
+    const int outLength = LayoutLine(job, i, line, line[n - 1] == '\n' ? n - 1 : n, laidOut);
     if (i > kLayoutLineLimit) {
       ConsoleWrite(esc::kYellow);
       ConsolePrint(kLayoutLineCountMessage, static_cast<unsigned>(i));
       break;
     }
-    if (pageLength + outLength > kDocumentCapacity) {
-      ConsolePrint(kLayoutLengthMessage, static_cast<unsigned>(pageLength + outLength));
+    if (laidOut.Length() > kDocumentCapacity) {
+      ConsolePrint(kLayoutLengthMessage, static_cast<unsigned>(out.Length() + outLength));
       break;
     }
-    pageLength += outLength;
+    out = laidOut;
   }
 
-  if (pageLength + kClosingLineLength <= kDocumentCapacity) {
-    std::memcpy(page + pageLength, "</BODY></HTML>\n", kClosingLineLength);
-    pageLength += kClosingLineLength;
+  if (out.Length() + kClosingLineLength <= kDocumentCapacity) {
+    out.Append("</BODY></HTML>\n");
   } else {
     ConsoleWrite(esc::kYellow);
-    ConsolePrint(kLayoutLengthMessage, static_cast<unsigned>(pageLength + kClosingLineLength));
+    ConsolePrint(kLayoutLengthMessage, static_cast<unsigned>(out.Length() + kClosingLineLength));
   }
-  page[pageLength] = '\0';
-  return pageLength;
-}
-
-void LayoutPass(JobBuffers& job) {
-  const int n = LayoutPass(job, job.DocumentBuffer, job.WorkBuffer);
-  std::memcpy(job.DocumentBuffer, job.WorkBuffer, static_cast<std::size_t>(n) + 1);
+  return out.Terminate();
 }
 
 }  // namespace tamsek

@@ -26,7 +26,7 @@ std::vector<Piece> Extract(const std::string& document) {
   std::vector<Piece> pieces;
   int position = 0;
   for (;;) {
-    const int n = ExtractLine(job, position);
+    const int n = ExtractLine(job, job.DocumentBuffer, position);
     if (n == 0) break;
     pieces.push_back({std::string(job.LineBuffer), n});
     position += n;

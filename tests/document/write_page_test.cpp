@@ -17,11 +17,9 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-void SetDocument(const std::string& text) {
-  JobBuffers& job = Job();
-  ClearJobBuffers(job);
-  std::memcpy(job.DocumentBuffer, text.data(), text.size());
-}
+std::string gPage;  // the page the next writes take
+void SetDocument(const std::string& text) { gPage = text; }
+int Write(const char* name) { return WritePage(gPage.data(), static_cast<int>(gPage.size()), name); }
 
 TEST(WritePage, LineFeedsGoToDiskAsCrLfAndCountOnce) {
   TempDir dir;
@@ -29,7 +27,7 @@ TEST(WritePage, LineFeedsGoToDiskAsCrLfAndCountOnce) {
   std::string page;
   for (int i = 0; i < 40; ++i) page += std::string(24, 'a') + "\n";
   SetDocument(page);
-  EXPECT_EQ(WritePage(Job(), "out.htm"), 1000);
+  EXPECT_EQ(Write("out.htm"), 1000);
   const std::string disk = ReadFile(dir / "out.htm");
   EXPECT_EQ(disk.size(), 1040u);
   EXPECT_EQ(disk.substr(0, 26), std::string(24, 'a') + "\r\n");
@@ -42,7 +40,7 @@ TEST(WritePage, ReplacesAnExistingPageOfAnotherCaseInPlace) {
   WriteFile(dir / "MEMO.HTM", "old");
   chmod((dir / "MEMO.HTM").c_str(), 0640);
   SetDocument("new\n");
-  EXPECT_EQ(WritePage(Job(), "memo.htm"), 4);
+  EXPECT_EQ(Write("memo.htm"), 4);
   EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"MEMO.HTM"});
   EXPECT_EQ(ReadFile(dir / "MEMO.HTM"), "new\r\n");
   struct stat st;
@@ -54,18 +52,18 @@ TEST(WritePage, FailuresLeaveNoHalfPageAndKeepTheOldOne) {
   TempDir dir;
   test::UseDirectory(dir.path());
   SetDocument("page\n");
-  EXPECT_EQ(WritePage(Job(), "nodir\\out.htm"), kWriteCannotOpen);
-  EXPECT_EQ(WritePage(Job(), nullptr), kWriteCannotOpen);
+  EXPECT_EQ(Write("nodir\\out.htm"), kWriteCannotOpen);
+  EXPECT_EQ(Write(nullptr), kWriteCannotOpen);
   mkdir((dir / "out.htm").c_str(), 0755);
-  EXPECT_EQ(WritePage(Job(), "out.htm"), kWriteCannotOpen) << "a directory is not a page";
-  EXPECT_EQ(WritePage(Job(), "/dev/full"), kWriteFailed);
-  EXPECT_EQ(WritePage(Job(), "/dev/null"), 5);
+  EXPECT_EQ(Write("out.htm"), kWriteCannotOpen) << "a directory is not a page";
+  EXPECT_EQ(Write("/dev/full"), kWriteFailed);
+  EXPECT_EQ(Write("/dev/null"), 5);
 
   if (geteuid() != 0) {  // root writes into read-only directories anyway
     mkdir((dir / "ro").c_str(), 0755);
     WriteFile(dir / "ro/old.htm", "old page");
     chmod((dir / "ro").c_str(), 0555);
-    EXPECT_EQ(WritePage(Job(), "ro\\old.htm"), kWriteCannotOpen);
+    EXPECT_EQ(Write("ro\\old.htm"), kWriteCannotOpen);
     EXPECT_EQ(ReadFile(dir / "ro/old.htm"), "old page");
     EXPECT_EQ(ListDir(dir / "ro"), std::vector<std::string>{"old.htm"});
   }
@@ -77,7 +75,7 @@ TEST(WritePage, ThroughASymbolicLinkTheTargetIsReplaced) {
   WriteFile(dir / "real.htm", "old");
   ASSERT_EQ(symlink("real.htm", (dir / "link.htm").c_str()), 0);
   SetDocument("x\n");
-  EXPECT_EQ(WritePage(Job(), "link.htm"), 2);
+  EXPECT_EQ(Write("link.htm"), 2);
   EXPECT_EQ(ReadFile(dir / "real.htm"), "x\r\n");
   struct stat st;
   ASSERT_EQ(lstat((dir / "link.htm").c_str(), &st), 0);

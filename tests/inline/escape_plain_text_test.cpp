@@ -16,7 +16,9 @@ using test::ConsoleCapture;
 using test::Sjis;
 
 std::string Escape(const std::string& segment, int keepSpaces) {
-  return test::ConvertSegmentWith(segment, [&](JobBuffers& job) { EscapePlainText(job, keepSpaces); });
+  return test::ConvertSegmentWith(segment, [&](const char* text, int length, ByteSink& out) {
+    return EscapePlainText(text, length, out, keepSpaces);
+  });
 }
 
 std::string LimitMessage(int j) {

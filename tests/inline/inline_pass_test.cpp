@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/job_stages.h"
 #include "support/test_support.h"
 
 namespace tamsek {
@@ -22,13 +23,10 @@ std::string Repeat(const std::string& s, int n) {
 // Runs the pass over `document`; line i gets kinds[i], lines beyond the
 // given kinds are normal lines.
 std::string Pass(const std::string& document, const std::string& kinds = "") {
-  JobBuffers& job = Job();
-  ClearJobBuffers(job);
-  std::memcpy(job.DocumentBuffer, document.data(), document.size());
+  JobBuffers& job = test::SetUpJob(document);
   std::memset(job.LineKinds, 'N', static_cast<size_t>(kLineKindsCapacity));
   std::memcpy(job.LineKinds, kinds.data(), kinds.size());
-  InlinePass(job);
-  return std::string(job.DocumentBuffer);
+  return test::InlinePage(job);
 }
 
 std::string LengthMessage(int n) {

@@ -21,18 +21,15 @@ struct Segment {
 
 std::ostream& operator<<(std::ostream& os, const Segment& s) { return os << '"' << s.text << "\" (" << s.kind << ')'; }
 
-// Cuts a line the way the pass does: TokenBuffer gets the rest of the line,
-// the splitter cuts it down, the next call starts after the segment.
+// Cuts a line the way the pass does: the splitter finds the first segment
+// of the rest of the line, the next call starts after it.
 std::vector<Segment> Cut(const std::string& line) {
-  JobBuffers& job = Job();
-  ClearJobBuffers(job);
   std::vector<Segment> segments;
   size_t q = 0;
   while (q < line.size()) {
-    std::memcpy(job.TokenBuffer, line.data() + q, line.size() - q);
-    job.TokenBuffer[line.size() - q] = '\0';
-    const int kind = SplitSegment(job);
-    const std::string text(job.TokenBuffer);
+    int length = -1;
+    const int kind = SplitSegment(line.data() + q, static_cast<int>(line.size() - q), length);
+    const std::string text = line.substr(q, static_cast<size_t>(length));
     if (text.empty()) {
       ADD_FAILURE() << "empty segment at " << q << " of " << line;
       break;
@@ -75,15 +72,15 @@ TEST(SplitSegment, CutsLinesIntoSegments) {
   }
 }
 
-TEST(SplitSegment, FindSegmentReadsTheLineInPlace) {
-  // Same cut as SplitSegment, without touching the text.
+TEST(SplitSegment, ReadsTheLineInPlace) {
+  // The rest of the line ends at its length, not at a NUL, and the text is not touched.
   const char line[] = "ab<c<d>e\n";
   int length = -1;
-  EXPECT_EQ(FindSegment(line, 9, length), kPlainSegment);
+  EXPECT_EQ(SplitSegment(line, 9, length), kPlainSegment);
   EXPECT_EQ(length, 2);
-  EXPECT_EQ(FindSegment(line + 2, 7, length), kNestedSegment);
+  EXPECT_EQ(SplitSegment(line + 2, 7, length), kNestedSegment);
   EXPECT_EQ(length, 5);
-  EXPECT_EQ(FindSegment(line + 7, 2, length), kPlainSegment);
+  EXPECT_EQ(SplitSegment(line + 7, 2, length), kPlainSegment);
   EXPECT_EQ(length, 2);
   EXPECT_STREQ(line, "ab<c<d>e\n");
 }

@@ -16,6 +16,35 @@ using test::Classify;
 using test::ConsoleCapture;
 using test::Sjis;
 
+// The state for line i found by walking back over the entries set so far:
+// what the state the pass carries from line to line must always equal.
+LinesAbove LookBack(const JobBuffers& job, int i) {
+  const char* kinds = job.LineKinds;
+  LinesAbove above;
+  for (int k = i - 1; k >= 1; --k) {
+    if (kinds[k] == 'S' || kinds[k] == 'E') {
+      above.marker = kinds[k];
+      break;
+    }
+  }
+  int count = 1;
+  for (int k = i - 1; k >= 1; --k) {
+    if (kinds[k] == '2') {
+      ++count;
+    } else {
+      if (kinds[k] == '1') above.listCount = count + 1;
+      break;
+    }
+  }
+  return above;
+}
+
+// Classifies `line` as line i with the state walked back from the entries above.
+void ClassifyWalkingBack(JobBuffers& job, int i, const std::string& line) {
+  LinesAbove above = LookBack(job, i);
+  ClassifyLine(job, i, line.c_str(), static_cast<int>(line.size()), above);
+}
+
 // Joins lines, each with its newline.
 std::string Lines(const std::vector<std::string>& lines) {
   std::string document;
@@ -199,16 +228,13 @@ TEST(ClassifyLines, CarriedStateMatchesTheWalkBack) {
     std::string walked;
     std::string carriedKinds;
     for (int i = 0; i < count; ++i) {
-      const std::string line = lines[i] + "\n";
-      std::memcpy(job.LineBuffer, line.c_str(), line.size() + 1);
-      ClassifyLine(job, i);
+      ClassifyWalkingBack(job, i, lines[i] + "\n");
       walked += job.LineKinds[i];
     }
     test::SetUp("");
     for (int i = 0; i < count; ++i) {
       const std::string line = lines[i] + "\n";
-      std::memcpy(job.LineBuffer, line.c_str(), line.size() + 1);
-      ClassifyLine(job, i, carried);
+      ClassifyLine(job, i, line.c_str(), static_cast<int>(line.size()), carried);
       carriedKinds += job.LineKinds[i];
     }
     ASSERT_EQ(carriedKinds, walked) << Lines(lines);
@@ -228,9 +254,8 @@ TEST(ClassifyLine, LooksBackOverTheEntriesSetSoFar) {
   };
   for (const auto& c : cases) {
     JobBuffers& job = test::SetUp("", c.above);
-    std::memcpy(job.LineBuffer, c.line.c_str(), c.line.size() + 1);
     const int i = static_cast<int>(c.above.size());
-    ClassifyLine(job, i);
+    ClassifyWalkingBack(job, i, c.line);
     EXPECT_EQ(job.LineKinds[i], c.kind) << c.above << " then " << c.line;
   }
 }

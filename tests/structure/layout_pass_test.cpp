@@ -42,8 +42,7 @@ std::string PageOf(const std::string& body) { return kHead + "t" + kHeadEnd + bo
 TEST(LayoutPass, WorkedExample) {
   ConsoleCapture console;
   JobBuffers& job = test::SetUp(test::WorkedInline(), test::kWorkedKinds);
-  LayoutPass(job);
-  EXPECT_EQ(std::string(job.DocumentBuffer), test::kWorkedPage);
+  EXPECT_EQ(test::LayoutPage(job), test::kWorkedPage);
   // The absorbed blank lines are void from now on.
   EXPECT_EQ(test::KindsOf(job), "TNN0KKDDM122RR0CSGEN");
   EXPECT_EQ(console.bytes(), "");
@@ -187,9 +186,10 @@ TEST(LayoutPass, OverLongLines) {
 // The widest tagged line: 25 bytes more than its text.
 TEST(LayoutLine, ReturnsTheLengthOfItsOutput) {
   JobBuffers& job = test::SetUp("", "TCN");
-  std::memcpy(job.LineBuffer, "ab<C", 5);
-  EXPECT_EQ(LayoutLine(job, 1), 29);
-  EXPECT_STREQ(job.LineOutBuffer, "<DIV ALIGN=\"CENTER\">ab</DIV>\n");
+  ByteSink out(job.LineOutBuffer, kLineOutRoom);
+  out.Append("x");
+  EXPECT_EQ(LayoutLine(job, 1, "ab<C", 4, out), 29);
+  EXPECT_EQ(std::string(out.Data(), static_cast<size_t>(out.Length())), "x<DIV ALIGN=\"CENTER\">ab</DIV>\n");
 }
 
 TEST(LayoutPass, LineCountLimit) {

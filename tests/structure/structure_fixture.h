@@ -2,27 +2,17 @@
 // what they left behind.
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "document/job_buffers.h"
 #include "structure/classify_lines.h"
-#include "structure/final_pass.h"
-#include "structure/layout_pass.h"
+#include "support/job_stages.h"
 #include "support/test_support.h"
 
 namespace tamsek::test {
 
-// A cleared job holding `document`; `kinds` (one letter a line) goes into
-// LineKinds with its terminator after it.
-inline JobBuffers& SetUp(std::string_view document, std::string_view kinds = {}) {
-  JobBuffers& job = Job();
-  ClearJobBuffers(job);
-  if (!document.empty()) std::memcpy(job.DocumentBuffer, document.data(), document.size());
-  if (!kinds.empty()) std::memcpy(job.LineKinds, kinds.data(), kinds.size());
-  return job;
-}
+inline JobBuffers& SetUp(std::string_view document, std::string_view kinds = {}) { return SetUpJob(document, kinds); }
 
 inline std::string KindsOf(const JobBuffers& job) { return std::string(job.LineKinds); }
 
@@ -33,26 +23,17 @@ inline std::string Classify(std::string_view document) {
   return KindsOf(job);
 }
 
-// The page LayoutPass makes of `document` (as the inline pass leaves it).
+// The page the layout pass makes of `document` (as the inline pass leaves it).
 inline std::string Layout(std::string_view document, std::string_view kinds) {
-  JobBuffers& job = SetUp(document, kinds);
-  LayoutPass(job);
-  return std::string(job.DocumentBuffer);
+  return LayoutPage(SetUp(document, kinds));
 }
 
-// The page FinalPass makes of `page` (as the layout pass leaves it).
-inline std::string Finish(std::string_view page, std::string_view kinds) {
-  JobBuffers& job = SetUp(page, kinds);
-  FinalPass(job);
-  return std::string(job.DocumentBuffer);
-}
+// The page the final pass makes of `page` (as the layout pass leaves it).
+inline std::string Finish(std::string_view page, std::string_view kinds) { return FinalPage(SetUp(page, kinds)); }
 
 // The layout pass and then the final pass, as a job runs them.
 inline std::string LayoutAndFinish(std::string_view document, std::string_view kinds) {
-  JobBuffers& job = SetUp(document, kinds);
-  LayoutPass(job);
-  FinalPass(job);
-  return std::string(job.DocumentBuffer);
+  return LayoutAndFinalPage(SetUp(document, kinds));
 }
 
 inline const std::string kYellow = "\x1b[0;1;33m";
