@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -57,5 +58,15 @@ inline const char* FindAny(const char* p, const char* end) {
 }
 
 #endif
+
+// The first newline in the NUL-terminated s, or its terminator: glibc's
+// strchrnul where there is one, a span elsewhere (Windows' C library).
+inline const char* FindNewlineOrEnd(const char* s) {
+#if defined(__GLIBC__)
+  return strchrnul(s, '\n');
+#else
+  return s + std::strcspn(s, "\n");
+#endif
+}
 
 }  // namespace tamsek

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/console_sink.h"
+#include "document/byte_search.h"
 #include "document/two_byte_char.h"
 
 namespace tamsek {
@@ -13,7 +14,7 @@ int ExtractLine(JobBuffers& job, const char* text, int position) {
   // Neither a newline nor a NUL can be the second byte of a two-byte
   // character, so the first of them ends the line wherever the pairs fall:
   // a line that fits is one block copy.
-  const char* end = strchrnul(src, '\n');
+  const char* end = FindNewlineOrEnd(src);
   const int len = static_cast<int>(end - src);
   if (len < kLineCapacity) {
     if (*end == '\n') {

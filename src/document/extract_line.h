@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "document/byte_search.h"
 #include "document/job_buffers.h"
 
 namespace tamsek {
@@ -22,7 +23,7 @@ inline int NextLine(JobBuffers& job, const char* text, int position, const char*
   // Neither a newline nor a NUL can be the second byte of a two-byte
   // character, so the first of them ends the line.
   const char* src = text + position;
-  const char* end = strchrnul(src, '\n');
+  const char* end = FindNewlineOrEnd(src);
   const int len = static_cast<int>(end - src);
   if (len >= kLineCapacity) {
     line = job.LineBuffer;

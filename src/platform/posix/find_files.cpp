@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "document/two_byte_char.h"
+#include "platform/dos_name.h"
 #include "platform/host.h"
 #include "platform/posix/encoding.h"
 #include "platform/posix/host_path.h"
@@ -59,123 +60,6 @@ struct Search {
 
 Listing gListing;
 Search gSearch;
-
-unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
-
-// Characters DOS does not allow in a name.
-bool ForbiddenInName(unsigned char c) {
-  switch (c) {
-    case '"':
-    case '*':
-    case '+':
-    case ',':
-    case '.':
-    case '/':
-    case ':':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '?':
-    case '[':
-    case '\\':
-    case ']':
-    case '|':
-      return true;
-    default:
-      return c <= 0x20 || c == 0x7F;
-  }
-}
-
-// One part of an 8.3 name: 1 to `most` bytes of allowed characters.
-bool ValidPart(const char* p, std::size_t n, std::size_t most) {
-  if (n > most) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(p[i]);
-    if (i + 1 < n && IsTwoByteChar(p + i)) {
-      ++i;
-      continue;
-    }
-    if (IsLeadByte(c) || c == 0x80 || c == 0xA0 || c >= 0xFD || ForbiddenInName(c)) return false;
-  }
-  return true;
-}
-
-bool ValidShortName(const char* name) {
-  const char* dot = std::strchr(name, '.');  // '.' is never part of a two-byte character
-  const std::size_t len = std::strlen(name);
-  if (dot == nullptr) return len >= 1 && ValidPart(name, len, 8);
-  const std::size_t base = static_cast<std::size_t>(dot - name);
-  const std::size_t ext = len - base - 1;
-  return base >= 1 && ext >= 1 && ValidPart(name, base, 8) && ValidPart(dot + 1, ext, 3);
-}
-
-void ToCapitals(char* name) {
-  for (char* p = name; *p != '\0'; ++p) {
-    if (IsTwoByteChar(p)) {
-      ++p;
-    } else {
-      *p = static_cast<char>(Upper(static_cast<unsigned char>(*p)));
-    }
-  }
-}
-
-// '*' takes the rest of the part, '?' one character (or none at its end);
-// letters match in either case.
-bool PartMatches(const char* name, std::size_t n, const char* pattern, std::size_t m) {
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (j < m) {
-    if (pattern[j] == '*') return true;
-    const std::size_t nameChar = (i < n && IsTwoByteChar(name + i)) ? 2 : 1;
-    const std::size_t patChar = IsTwoByteChar(pattern + j) ? 2 : 1;
-    if (pattern[j] == '?') {
-      if (i < n) i += nameChar;
-      ++j;
-      continue;
-    }
-    if (i >= n || nameChar != patChar) return false;
-    if (patChar == 2 ? std::memcmp(name + i, pattern + j, 2) != 0
-                     : Upper(static_cast<unsigned char>(name[i])) != Upper(static_cast<unsigned char>(pattern[j]))) {
-      return false;
-    }
-    i += nameChar;
-    j += patChar;
-  }
-  return i == n;
-}
-
-void SplitAtDot(const char* s, const char*& ext, std::size_t& baseLen, std::size_t& extLen) {
-  const char* dot = std::strchr(s, '.');
-  const std::size_t len = std::strlen(s);
-  if (dot == nullptr) {
-    baseLen = len;
-    ext = s + len;
-    extLen = 0;
-  } else {
-    baseLen = static_cast<std::size_t>(dot - s);
-    ext = dot + 1;
-    extLen = len - baseLen - 1;
-  }
-}
-
-bool NameMatches(const char* name, const char* pattern) {
-  const char* nameExt;
-  const char* patExt;
-  std::size_t nameBase, nameExtLen, patBase, patExtLen;
-  SplitAtDot(name, nameExt, nameBase, nameExtLen);
-  SplitAtDot(pattern, patExt, patBase, patExtLen);
-  return PartMatches(name, nameBase, pattern, patBase) && PartMatches(nameExt, nameExtLen, patExt, patExtLen);
-}
-
-// "." and ".." stand for the directories themselves; DOS gives them to a
-// pattern whose name part is "*" and whose extension may be empty.
-bool DotEntryMatches(const char* pattern) {
-  const char* patExt;
-  std::size_t patBase, patExtLen;
-  SplitAtDot(pattern, patExt, patBase, patExtLen);
-  return patBase >= 1 && pattern[0] == '*' && PartMatches("", 0, patExt, patExtLen);
-}
 
 unsigned Hash(const char* s) {
   unsigned h = 2166136261u;

@@ -1,0 +1,20 @@
+#include "platform/win32/host_path.h"
+
+#include <cstring>
+
+#include "platform/win32/encoding.h"
+
+namespace tamsek::host {
+
+bool ToHostPath(const char* dosPath, wchar_t* out, std::size_t room) {
+  // A 0x5C that is the second byte of a two-byte character is part of that
+  // character: the conversion keeps it inside, and only a single-byte '/'
+  // remains to be turned round.
+  if (!SjisToWide(dosPath, std::strlen(dosPath), out, room)) return false;
+  for (wchar_t* p = out; *p != L'\0'; ++p) {
+    if (*p == L'/') *p = L'\\';
+  }
+  return true;
+}
+
+}  // namespace tamsek::host

@@ -1,0 +1,135 @@
+// The keyboard. On a console the key events become DOS key bytes: a
+// character is its Shift-JIS bytes, a cursor or editing key is 0 and its
+// scan code. Otherwise standard input's bytes are the keys as they stand,
+// one each time the program asks, and its end is ESC.
+#include <windows.h>
+
+#include "platform/host.h"
+#include "platform/win32/console_modes.h"
+#include "platform/win32/key_event.h"
+
+namespace tamsek::host {
+
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+
+const KeySource* gSource = nullptr;
+
+struct Keys {
+  int inputKind = 0;  // 0 not yet known, 1 not a console, 2 a console
+  HANDLE in = nullptr;
+  bool ended = false;
+  unsigned char queue[256];
+  int head = 0;
+  int count = 0;
+};
+
+Keys gKeys;
+
+bool FromConsole() {
+  if (gKeys.inputKind == 0) {
+    gKeys.in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    gKeys.inputKind = GetConsoleMode(gKeys.in, &mode) ? 2 : 1;
+  }
+  return gKeys.inputKind == 2;
+}
+
+void Push(const unsigned char* bytes, int n) {
+  for (int i = 0; i < n && gKeys.count < static_cast<int>(sizeof gKeys.queue); ++i) {
+    gKeys.queue[(gKeys.head + gKeys.count++) % sizeof gKeys.queue] = bytes[i];
+  }
+}
+
+unsigned char Pop() {
+  const unsigned char b = gKeys.queue[gKeys.head];
+  gKeys.head = (gKeys.head + 1) % static_cast<int>(sizeof gKeys.queue);
+  --gKeys.count;
+  return b;
+}
+
+// Takes the console's waiting events into the queue (waiting first when
+// `wait`); other events than key presses are dropped.
+void TakeEvents(bool wait) {
+  TakeConsoleInput();
+  for (;;) {
+    DWORD waiting = 0;
+    if (!GetNumberOfConsoleInputEvents(gKeys.in, &waiting)) {
+      gKeys.ended = true;
+      return;
+    }
+    if (waiting == 0) {
+      if (!wait || gKeys.count > 0) return;
+      if (WaitForSingleObject(gKeys.in, INFINITE) != WAIT_OBJECT_0) {
+        gKeys.ended = true;
+        return;
+      }
+      continue;
+    }
+    INPUT_RECORD events[32];
+    const int room = (static_cast<int>(sizeof gKeys.queue) - gKeys.count) / kMaxKeyEventBytes;
+    if (room == 0) return;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(gKeys.in, events, room < 32 ? static_cast<DWORD>(room) : 32, &got)) {
+      gKeys.ended = true;
+      return;
+    }
+    for (DWORD i = 0; i < got; ++i) {
+      if (events[i].EventType != KEY_EVENT) continue;
+      const KEY_EVENT_RECORD& key = events[i].Event.KeyEvent;
+      unsigned char out[kMaxKeyEventBytes];
+      const int n = KeyEventBytes(key, out);
+      // A key held down comes as one event with a count.
+      for (WORD r = 0; r < key.wRepeatCount || r == 0; ++r) Push(out, n);
+    }
+  }
+}
+
+// Not a console: one byte when the program asks for it.
+void TakeByte() {
+  unsigned char b;
+  DWORD got = 0;
+  if (!ReadFile(gKeys.in, &b, 1, &got, nullptr) || got == 0) {
+    gKeys.ended = true;
+    return;
+  }
+  Push(&b, 1);
+}
+
+}  // namespace
+
+const KeySource* SetKeySource(const KeySource* source) {
+  const KeySource* previous = gSource;
+  gSource = source;
+  return previous;
+}
+
+bool KeyWaiting() {
+  if (gSource != nullptr) return gSource->waiting();
+  if (!FromConsole() || gKeys.ended) return false;
+  if (gKeys.count == 0) TakeEvents(false);
+  return gKeys.count > 0;
+}
+
+void WaitForKey() {
+  if (gSource != nullptr) {
+    gSource->wait();
+    return;
+  }
+  if (gKeys.count > 0 || gKeys.ended) return;
+  ConsoleFlush();  // everything drawn is on the screen before we wait
+  if (FromConsole()) {
+    while (gKeys.count == 0 && !gKeys.ended) TakeEvents(true);
+  } else {
+    TakeByte();
+  }
+}
+
+unsigned char ReadKey() {
+  if (gSource != nullptr) return gSource->read();
+  WaitForKey();
+  return gKeys.count > 0 ? Pop() : kEsc;
+}
+
+}  // namespace tamsek::host

@@ -1,0 +1,71 @@
+// Text-mode reading: every CR is dropped and a 0x1A ends the text.
+#include <windows.h>
+
+#include <cstring>
+
+#include "platform/host.h"
+#include "platform/win32/host_path.h"
+#include "platform/win32/os_handle.h"
+
+namespace tamsek::host {
+
+bool OpenTextRead(const char* dosPath, TextReader& reader) {
+  reader.handle = -1;
+  wchar_t path[kHostPathRoom];
+  if (!ToHostPath(dosPath, path, kHostPathRoom)) return false;
+  // Others may go on writing, renaming or removing it: a reader holds
+  // nothing up. Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be
+  // opened at all.
+  const HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  // A device (CON, NUL, a COM port) or a pipe is not a text file.
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return false;
+  }
+  reader.handle = ToInt(h);
+  reader.ended = false;
+  reader.pos = 0;
+  reader.len = 0;
+  return true;
+}
+
+int ReadText(TextReader& reader, char* dst, int max) {
+  int n = 0;
+  while (n < max) {
+    if (reader.pos == reader.len) {
+      if (reader.ended) break;
+      DWORD got = 0;
+      if (!ReadFile(ToHandle(reader.handle), reader.buffer, sizeof reader.buffer, &got, nullptr) || got == 0) {
+        reader.ended = true;
+        break;
+      }
+      reader.pos = 0;
+      reader.len = static_cast<int>(got);
+      // A 0x1A ends the text: what follows it is never handed out.
+      const void* eof = std::memchr(reader.buffer, 0x1A, got);
+      if (eof != nullptr) {
+        reader.len = static_cast<int>(static_cast<const unsigned char*>(eof) - reader.buffer);
+        reader.ended = true;
+      }
+    }
+    // Copy up to the next CR (dropped), a run at a time.
+    const unsigned char* from = reader.buffer + reader.pos;
+    int run = reader.len - reader.pos;
+    if (run > max - n) run = max - n;
+    const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(run));
+    if (cr != nullptr) run = static_cast<int>(static_cast<const unsigned char*>(cr) - from);
+    std::memcpy(dst + n, from, static_cast<std::size_t>(run));
+    n += run;
+    reader.pos += run + (cr != nullptr ? 1 : 0);
+  }
+  return n;
+}
+
+void CloseText(TextReader& reader) {
+  if (reader.handle >= 0) CloseHandle(ToHandle(reader.handle));
+  reader.handle = -1;
+}
+
+}  // namespace tamsek::host
