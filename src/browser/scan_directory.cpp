@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "browser/file_table.h"
+#include "browser/parent_directory.h"
 #include "document/current_directory.h"
 #include "platform/host.h"
 
 namespace tamsek {
 
-void ScanDirectory() {
+bool ScanDirectory() {
   for (FileEntry& entry : FileTable) entry.name[0] = '\0';
   host::BeginScan();
 
@@ -21,9 +22,11 @@ void ScanDirectory() {
     }
   }
 
+  bool searched = AtDriveRoot(CurrentDirectory);
   if (ComposePath("*.", pattern)) {
-    for (bool found = host::FindFirst(pattern, host::kAttrDirectory, FoundFile); found && next < kFileTableEntries;
-         found = host::FindNext(FoundFile)) {
+    bool found = host::FindFirst(pattern, host::kAttrDirectory, FoundFile);
+    searched = searched || found;
+    for (; found && next < kFileTableEntries; found = host::FindNext(FoundFile)) {
       if ((FoundFile.attribute & host::kAttrDirectory) == 0) continue;  // a file without extension
       FillEntry(next);
       FileEntry& entry = FileTable[next];
@@ -38,6 +41,7 @@ void ScanDirectory() {
 
   MarkConverted();
   host::EndScan();
+  return searched;
 }
 
 }  // namespace tamsek

@@ -3,8 +3,11 @@
 namespace tamsek {
 
 // Rebuilds FileTable for CurrentDirectory: text files in search order, then
-// subdirectories (".." as "←"), then the page states.
-void ScanDirectory();
+// subdirectories (".." as "←"), then the page states. False when the
+// directory could not be searched: below a drive's root the search always
+// finds "." and "..", so finding nothing there means the directory is gone
+// or may not be listed.
+bool ScanDirectory();
 
 // Entry `index` from FoundFile: lowered name, size, date, time, preview.
 void FillEntry(int index);

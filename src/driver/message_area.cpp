@@ -57,6 +57,7 @@ void KeepMessageAfterScreen(std::string_view last) {
     while (used > 0 && Record.text[used - 1] != '\n') --used;
   }
   std::memcpy(kept, Record.text, used);
+  if (used > 0 && kept[used - 1] != '\n') kept[used++] = '\n';  // each message on its own line
   if (last.size() > sizeof kept - used) last = {};
   std::memcpy(kept + used, last.data(), last.size());
   host::KeepAfterScreen(kept, used + last.size());

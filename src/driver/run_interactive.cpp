@@ -8,6 +8,7 @@
 #include "browser/scan_directory.h"
 #include "browser/select_entry.h"
 #include "browser/shown_text.h"
+#include "console/clear_rect.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/locate.h"
@@ -36,6 +37,9 @@ constexpr char kInstruction1[] =
 constexpr char kInstruction2[] =
     " \x95\xcf\x8a\xb7\x82\xb3\x82\xea\x82\xbd\xcc\xa7\xb2\xd9\x82\xcd \x93\xaf\x82\xb6\x83t\x83@\x83"
     "C\x83\x8b\x96\xbc\x82\xc5 xxxx.htm \x82\xc9\x82\xc8\x82\xe8\x82\xdc\x82\xb7";
+// "ｴﾗｰ:ﾃﾞｨﾚｸﾄﾘに入れません"
+constexpr char kCannotEnter[] =
+    "\xb4\xd7\xb0:\xc3\xde\xa8\xda\xb8\xc4\xd8\x82\xc9\x93\xfc\x82\xea\x82\xdc\x82\xb9\x82\xf1";
 // "ｴﾗｰ:ﾃﾞｨﾚｸﾄﾘ名が長すぎます\n"
 constexpr char kPathTooLong[] =
     "\xb4\xd7\xb0:\xc3\xde\xa8\xda\xb8\xc4\xd8\x96\xbc\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7\n";
@@ -101,6 +105,27 @@ void ShowError(std::string_view message) {
   EndMessage();
 }
 
+// CurrentDirectory cannot be listed (unreadable, or gone since the list
+// showed it). Just entered: back where the user was. Else the directory
+// browsed has gone: up to the nearest one that can be listed. The error
+// stays until the next key, as a report does.
+void LeaveUnlistableDirectory() {
+  if (Browser.browsedDirectory[0] == '\0') {
+    // The working directory itself: the list above it starts on the way back.
+    std::memcpy(Browser.browsedDirectory, CurrentDirectory, sizeof Browser.browsedDirectory);
+  }
+  if (std::strcmp(Browser.browsedDirectory, CurrentDirectory) != 0) {
+    std::memcpy(CurrentDirectory, Browser.browsedDirectory, sizeof CurrentDirectory);
+  } else {
+    CutLastName(CurrentDirectory);
+  }
+  while (!ScanDirectory()) CutLastName(CurrentDirectory);  // a drive's root always counts as listed
+  DrawDirectoryRow();
+  ConsoleWrite(esc::kWhite);
+  ClearRect(0, 16, 79, 23);  // a job's message about the same directory
+  ShowError(kCannotEnter);
+}
+
 // The list came up empty: the program ends, and its reason stays on the
 // shell's screen with whatever the message area still shows.
 void KeepNoFilesAfterScreen() {
@@ -120,8 +145,14 @@ void RunInteractive() {
   ScanDirectory();
   DrawDirectoryRow();
 
+  bool moved = false;  // the directory row still shows the directory before
   for (;;) {
-    ScanDirectory();
+    if (!ScanDirectory()) {
+      LeaveUnlistableDirectory();
+    } else if (moved) {
+      DrawDirectoryRow();
+    }
+    moved = false;
     const int r = SelectEntry();
     if (Browser.entryCount == 0) {
       KeepNoFilesAfterScreen();
@@ -130,7 +161,7 @@ void RunInteractive() {
     }
     if (r == kSelectParent) {
       CutLastName(CurrentDirectory);
-      DrawDirectoryRow();
+      moved = true;
       continue;
     }
     if (r < 0) {
@@ -151,7 +182,7 @@ void RunInteractive() {
       ShowError(kPathTooLong);
       continue;
     }
-    DrawDirectoryRow();
+    moved = true;
   }
 }
 

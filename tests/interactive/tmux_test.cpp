@@ -298,6 +298,39 @@ TEST_F(TmuxTest, LeftAndBackspaceGoUpToTheDirectoryJustLeft) {
   EXPECT_EQ(t.WaitForExit(), 1);
 }
 
+TEST_F(TmuxTest, DirectoriesRemovedSinceTheyWereListed) {
+  const std::string kCannotEnter = "ｴﾗｰ:ﾃﾞｨﾚｸﾄﾘに入れません";
+  // Entering one that has gone: the browser stays, the next key clears the message.
+  {
+    TmuxSession t(dir_.path());
+    ASSERT_TRUE(UntilStarted(t));
+    Choose(t, IndexOf(kSo));
+    ASSERT_EQ(rmdir((dir_ / kSo).c_str()), 0);
+    t.Keys("Enter");
+    ASSERT_TRUE(t.UntilRow(17, kCannotEnter)) << test::Utf8(t.Tmux("capture-pane -p -t 0"));
+    EXPECT_EQ(t.Row(12), home_);
+    t.Keys("Up");
+    EXPECT_TRUE(t.UntilRow(17, ""));
+    t.Keys("q");
+    EXPECT_EQ(t.WaitForExit(), 1);
+  }
+  // The directory browsed goes, and its parent with it: up to the nearest
+  // one that is left, once the browser looks again (after a job).
+  ASSERT_EQ(mkdir((dir_ / "sub/deeper").c_str(), 0755), 0);
+  test::WriteFile(dir_ / "sub/deeper/t.txt", "text\n");
+  TmuxSession t(dir_ / "sub/deeper");
+  ASSERT_TRUE(t.UntilRow(12, home_ + "\\sub\\deeper"));
+  ASSERT_TRUE(t.UntilRowHas(2, "t       .txt"));
+  test::Shell("rm -rf " + ShellQuote(dir_ / "sub"));
+  t.Keys("Enter");
+  ASSERT_TRUE(t.UntilRow(12, home_)) << test::Utf8(t.Tmux("capture-pane -p -t 0"));
+  EXPECT_TRUE(t.UntilRow(17, kCannotEnter)) << test::Utf8(t.Tmux("capture-pane -p -t 0"));
+  EXPECT_TRUE(t.UntilRowHas(2 + static_cast<std::size_t>(IndexOf("memo.txt")), "memo    .txt"));
+  t.Keys("Escape");
+  EXPECT_EQ(t.WaitForExit(), 1);
+  EXPECT_EQ(t.After(), t.Before());
+}
+
 TEST_F(TmuxTest, PageDownIsTakenAsQLikeOnAPcKeyboard) {
   TmuxSession t(dir_.path());
   ASSERT_TRUE(UntilStarted(t));
