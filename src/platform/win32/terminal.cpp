@@ -119,4 +119,8 @@ void EndScreen() {
 // A console program is never suspended and resumed: nothing to redraw for.
 void SetRedraw(void (*)()) {}
 
+// The browser draws on the console's one screen buffer, which stays as it
+// was left: nothing was hidden that must be shown again.
+void KeepAfterScreen(const char*, std::size_t) {}
+
 }  // namespace tamsek::host
