@@ -12,4 +12,8 @@ namespace tamsek {
 // those as controls too. Two-byte characters pass whole.
 void CopyShownText(const char* text, char* out, std::size_t room);
 
+// The same text written to the console, however long: the names in the
+// report and in messages.
+void WriteShownText(const char* text);
+
 }  // namespace tamsek

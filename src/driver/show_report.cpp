@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "browser/shown_text.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "driver/report_percent.h"
@@ -51,13 +52,13 @@ void ShowReport(const char* inputName, long n, const char* outputName, long w) {
   ConsoleWrite(esc::kWhite);
   ConsoleWrite("\x95\xcf\x8a\xb7\x82\xaa\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\n");  // 変換が終了しました
   ConsoleWrite(esc::kCyan);
-  ConsoleWrite(inputName);
+  WriteShownText(inputName);  // a name must not act on the terminal
   ConsoleWrite(esc::kWhiteOnCyan);
   WriteRun('_', 10);
   ConsoleWrite(esc::kCyan);
   WriteSize(100, n);
   ConsoleWrite(esc::kGreen);
-  ConsoleWrite(outputName);
+  WriteShownText(outputName);
   const unsigned p = ReportPercent(n, w);
   ConsoleWrite(esc::kWhiteOnGreen);
   const unsigned cells = p / 10;

@@ -547,12 +547,28 @@ def percentage(w, n):
     return p.numerator // p.denominator
 
 
+def shown(name):
+    """A name as the console shows it: control bytes and bytes 0x80-0x9F
+    that are not part of a two-byte character become spaces."""
+    out = bytearray()
+    k = 0
+    while k < len(name):
+        if pair_at(name, k):
+            out += name[k:k + 2]
+            k += 2
+            continue
+        b = name[k]
+        out.append(0x20 if b < 0x20 or b == 0x7F or 0x80 <= b <= 0x9F else b)
+        k += 1
+    return bytes(out)
+
+
 def report(con, n, w, in_name, out_name):
     con.out += WHITE + sj(DONE)
-    con.out += CYAN + in_name
+    con.out += CYAN + shown(in_name)
     con.out += WHITE_ON_CYAN + b"_" * 10
     con.out += CYAN + sj("100% {}{}\n".format(n, BYTES))
-    con.out += GREEN + out_name
+    con.out += GREEN + shown(out_name)
     p = percentage(w, n)
     con.out += WHITE_ON_GREEN + b" " * min(p // 10, 410)
     con.out += GREEN + sj("{}% {}{}\n".format(p, w, BYTES))
