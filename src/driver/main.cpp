@@ -14,6 +14,7 @@
 using namespace tamsek;
 
 int main(int argc, char** argv) {
+  host::Start();
   if (!host::GetWorkingDirectory(CurrentDirectory, kCurrentDirectoryRoom)) CurrentDirectory[0] = '\0';
   LowerSingleByteLetters(CurrentDirectory);
 

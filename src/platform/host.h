@@ -22,35 +22,27 @@ bool ArgumentToDos(const char* arg, char* out, int room);
 
 // ---- Text-mode files -----------------------------------------------------
 
-// Reading drops every CR and ends at the first 0x1A.
+// An open text file. What it holds is the host's own business: the program
+// only gives it room (static, as a job allocates nothing) and hands it back
+// to the calls below. Large enough for any host's buffer and names.
 struct TextReader {
-  int handle = -1;
-  bool ended = false;
-  int pos = 0;
-  int len = 0;
-  unsigned char buffer[16384];
+  alignas(16) unsigned char room[20 * 1024];
+};
+struct TextWriter {
+  alignas(16) unsigned char room[40 * 1024];
 };
 
-// False when the path cannot be opened, or names a directory or anything
-// else that is not a regular file.
+// Reading drops every CR and ends at the first 0x1A. False when the path
+// cannot be opened, or names a directory or anything else that is not a
+// regular file.
 bool OpenTextRead(const char* dosPath, TextReader& reader);
 // Up to `max` bytes of text into dst; 0 at the end of the text.
 int ReadText(TextReader& reader, char* dst, int max);
 void CloseText(TextReader& reader);
 
-// Writing turns each LF into CR LF. A regular file (new or existing) is
-// written to a new file beside it and put in place only by FinishText, so a
-// failed write never leaves half a page; a device or FIFO is written directly.
-struct TextWriter {
-  int handle = -1;
-  bool direct = false;
-  bool failed = false;
-  int used = 0;
-  char finalPath[4096];
-  char tempPath[4096];
-  unsigned char buffer[16384];
-};
-
+// Writing turns each LF into CR LF. A regular file (new or existing) takes
+// the new text only when FinishText succeeds, so a failed write never leaves
+// half a page; a device or FIFO is written directly.
 bool OpenTextWrite(const char* dosPath, TextWriter& writer);
 // False at the first byte that could not be written.
 bool WriteText(TextWriter& writer, const char* src, int n);
@@ -130,7 +122,12 @@ struct KeySource {
 };
 const KeySource* SetKeySource(const KeySource* source);
 
-// ---- Exit ----------------------------------------------------------------
+// ---- Start and exit ------------------------------------------------------
+
+// First thing at start-up: the standard streams are made usable (a closed
+// one reads as empty and takes what is written to it) and writes that fail
+// come back as failures instead of ending the program.
+void Start();
 
 [[noreturn]] void Exit(int status);
 

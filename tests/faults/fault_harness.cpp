@@ -44,7 +44,6 @@ double Now() {
   if (launch.fileSizeLimit >= 0) {
     const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(kSetupFailed);
-    signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
   }
   if (launch.asUser) {
     if (setgroups(0, nullptr) != 0 && errno != EPERM) _exit(kSetupFailed);
@@ -64,6 +63,7 @@ double Now() {
   char* envp[] = {const_cast<char*>("LC_ALL=C"), const_cast<char*>("PATH=/usr/bin:/bin"),
                   const_cast<char*>("ASAN_OPTIONS=detect_leaks=0"), nullptr};
   char* plainEnvp[] = {envp[0], envp[1], nullptr};
+  for (const int fd : launch.closed) close(fd);
   execve(binary.c_str(), argv.data(), traced ? envp : plainEnvp);
   _exit(kSetupFailed);
 }

@@ -21,7 +21,8 @@ struct Launch {
   std::vector<std::string> args;
   uid_t uid = 0;             // nonzero: run as this user (and its group)
   bool asUser = false;       // whether uid applies
-  long fileSizeLimit = -1;   // bytes; beyond it a write fails with EFBIG
+  long fileSizeLimit = -1;   // bytes; SIGXFSZ keeps its default meaning
+  std::vector<int> closed;   // of descriptors 0-2: started without them
   int timeoutSeconds = 30;   // then the program is killed and counts as hung
   std::vector<int> ignored;  // signals the program starts with ignored
 };

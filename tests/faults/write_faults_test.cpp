@@ -90,24 +90,27 @@ TEST(WriteFaults, PagesThatCannotBeOpened) {
 }
 
 // A write that fails part way through a regular file (the file size limit
-// stops it at 20000 bytes, as a full disk would): the page that was there
-// stays, or none appears.
+// stops it, as a full disk would; SIGXFSZ must not end the program there):
+// the page that was there stays, or none appears.
 TEST(WriteFaults, AFailureInTheMiddleOfAPage) {
-  for (const bool pageExists : {true, false}) {
-    TempDir dir;
-    WriteFile(dir / "memo.txt", LargeSource());
-    if (pageExists) WriteFile(dir / "memo.htm", kOldPage);
-    Launch launch{dir.path(), {"memo.txt"}};
-    launch.fileSizeLimit = 20000;
-    const auto r = test::Run(launch);
-    ASSERT_TRUE(r.ran) << "cannot set a file size limit here";
-    EXPECT_EQ(r.exitStatus, 1) << r.output;
-    EXPECT_EQ(r.output, kFailed);
-    if (pageExists) {
-      EXPECT_EQ(ReadFile(dir / "memo.htm"), kOldPage);
-      EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"memo.htm", "memo.txt"}));
-    } else {
-      EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"memo.txt"});
+  for (const long limit : {1024L, 20000L}) {
+    for (const bool pageExists : {true, false}) {
+      TempDir dir;
+      WriteFile(dir / "memo.txt", LargeSource());
+      if (pageExists) WriteFile(dir / "memo.htm", kOldPage);
+      Launch launch{dir.path(), {"memo.txt"}};
+      launch.fileSizeLimit = limit;
+      const auto r = test::Run(launch);
+      ASSERT_TRUE(r.ran) << "cannot set a file size limit here";
+      EXPECT_EQ(r.signal, 0) << limit;
+      EXPECT_EQ(r.exitStatus, 1) << limit << ": " << r.output;
+      EXPECT_EQ(r.output, kFailed) << limit;
+      if (pageExists) {
+        EXPECT_EQ(ReadFile(dir / "memo.htm"), kOldPage) << limit;
+        EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"memo.htm", "memo.txt"})) << limit;
+      } else {
+        EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"memo.txt"}) << limit;
+      }
     }
   }
 }

@@ -3,6 +3,8 @@
 // elsewhere. In UTF-8 a two-byte character that the terminal shows one
 // column wide gets a space after it, so rows keep the columns the program
 // counted. On a terminal the cursor sequences are also given in VT form.
+#include "platform/posix/console_out.h"
+
 #include <iconv.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -29,6 +31,7 @@ enum class Mode { kUnset, kRaw, kUtf8, kOther };
 struct Console {
   Mode mode = Mode::kUnset;
   bool terminal = false;
+  bool lost = false;  // the reader of the pipe has gone
   iconv_t toLocale = nullptr;
   int used = 0;
   char buffer[1 << 16]{};
@@ -83,10 +86,15 @@ void Setup() {
   }
 }
 
+void WriteOut(const char* bytes, std::size_t n) {
+  if (gConsole.lost) return;
+  if (!WriteAll(STDOUT_FILENO, bytes, n) && errno == EPIPE) gConsole.lost = true;
+}
+
 void Put(const char* bytes, std::size_t n) {
   if (gConsole.used + n > sizeof gConsole.buffer) ConsoleFlush();
   if (n > sizeof gConsole.buffer) {
-    WriteAll(STDOUT_FILENO, bytes, n);  // larger than the buffer: straight out
+    WriteOut(bytes, n);  // larger than the buffer: straight out
     return;
   }
   std::memcpy(gConsole.buffer + gConsole.used, bytes, n);
@@ -182,8 +190,10 @@ void ConsoleOut(const char* bytes, std::size_t n) {
 }
 
 void ConsoleFlush() {
-  WriteAll(STDOUT_FILENO, gConsole.buffer, static_cast<std::size_t>(gConsole.used));
+  WriteOut(gConsole.buffer, static_cast<std::size_t>(gConsole.used));
   gConsole.used = 0;
 }
+
+bool ConsoleLost() { return gConsole.lost; }
 
 }  // namespace tamsek::host

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/host.h"
+#include "platform/posix/console_out.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal_state.h"
 
@@ -87,6 +88,13 @@ void CompleteSequence() {
   }
 }
 
+// Nobody sees the screen any more: the keys end, as at the end of a pipe.
+void NoteLostConsole() {
+  if (!ConsoleLost()) return;
+  gKeys.ended = true;
+  gKeys.count = 0;
+}
+
 }  // namespace
 
 const KeySource* SetKeySource(const KeySource* source) {
@@ -98,6 +106,7 @@ const KeySource* SetKeySource(const KeySource* source) {
 bool KeyWaiting() {
   if (gSource != nullptr) return gSource->waiting();
   ServiceResume();
+  NoteLostConsole();
   if (!FromTerminal() || gKeys.ended) return false;
   if (gKeys.count == 0) {
     TakeInput(0);
@@ -115,6 +124,8 @@ void WaitForKey() {
     ServiceResume();
     if (gKeys.count > 0 || gKeys.ended) return;
     ConsoleFlush();  // everything drawn is on the screen before we wait
+    NoteLostConsole();
+    if (gKeys.ended) return;
     if (TakeInput(-1)) CompleteSequence();
   }
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/posix/end_signals.h"
 #include "platform/posix/terminal_state.h"
 #include "platform/posix/write_all.h"
 
@@ -29,12 +30,51 @@ void (*gRedraw)() = nullptr;
 char gKept[2048];
 std::size_t gKeptLen = 0;
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction gPrevious[sizeof kEndSignals / sizeof kEndSignals[0]];
+struct sigaction gPrevious[NSIG];  // by signal number
 struct sigaction gPreviousTstp;
 struct sigaction gPreviousCont;
 
-void WriteFixed(const char* s, std::size_t n) { WriteAll(STDOUT_FILENO, s, n); }
+// The terminal once more, as a file description of its own that never
+// waits: a handler writes through it, so that a terminal that does not
+// read (a stalled pty, output stopped) cannot hold the program. -1 when
+// it could not be opened; then the handler makes standard output itself
+// non-blocking for its write.
+int gNoWait = -1;
+volatile sig_atomic_t gInHandler = 0;
+
+void OpenNoWait() {
+  if (gNoWait >= 0 || !gOutputIsTerminal) return;
+  char name[256];
+  if (ttyname_r(STDOUT_FILENO, name, sizeof name) != 0) return;
+  gNoWait = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// What fits at once goes out; the rest is dropped. Async-signal-safe.
+void WriteIfRoom(const char* s, std::size_t n) {
+  int fd = gNoWait;
+  int flags = -1;
+  if (fd < 0) {
+    fd = STDOUT_FILENO;
+    flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
+  }
+  while (n > 0) {
+    const ssize_t w = write(fd, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  if (flags >= 0) fcntl(fd, F_SETFL, flags);
+}
+
+void WriteFixed(const char* s, std::size_t n) {
+  if (gInHandler) {
+    WriteIfRoom(s, n);
+  } else {
+    WriteAll(STDOUT_FILENO, s, n);
+  }
+}
 
 // Attributes reset and the cursor shown (VT form: the terminal does not know
 // the PC-98 one).
@@ -43,7 +83,8 @@ constexpr char kPlainCursor[] = "\x1b[0m\x1b[?25h";
 constexpr char kEnterAlternate[] = "\x1b[?1049h";
 constexpr char kLeaveAlternate[] = "\x1b[?1049l";
 
-// Async-signal-safe.
+// Async-signal-safe. The modes come first: they matter most and never
+// wait for the terminal.
 void GiveBack(int when) {
   if (gHaveSaved) tcsetattr(STDIN_FILENO, when, &gSaved);
   if (gOutputIsTerminal) {
@@ -73,20 +114,22 @@ void Wake() {
   if (gWake[1] >= 0) (void)!write(gWake[1], "r", 1);
 }
 
-void OnEndSignal(int sig) {
+// Then the signal ends the program as it would have.
+void OnEndSignal(int sig, siginfo_t* info, void* context) {
+  gInHandler = 1;
   if (gActive) {
     gActive = 0;
     GiveBack(TCSANOW);
   }
-  // Ends the program as the signal would have, once this handler returns.
-  signal(sig, SIG_DFL);
-  raise(sig);
+  PassOn(sig, gPrevious[sig], info, context);
 }
 
 void OnSuspend(int) {
   const int savedErrno = errno;
   const bool active = gActive != 0;
+  gInHandler = 1;
   if (active) GiveBack(TCSANOW);
+  gInHandler = 0;
   signal(SIGTSTP, SIG_DFL);
   sigset_t tstp;
   sigemptyset(&tstp);
@@ -126,6 +169,17 @@ void Install(int sig, void (*handler)(int), struct sigaction* previous, bool kee
   sigaction(sig, &sa, nullptr);
 }
 
+void InstallEnd(int sig) {
+  struct sigaction& previous = gPrevious[sig];
+  sigaction(sig, nullptr, &previous);
+  if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) return;
+  struct sigaction sa {};
+  sa.sa_sigaction = OnEndSignal;
+  sa.sa_flags = SA_SIGINFO;
+  sigfillset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+}
+
 void EndAtExit() { EndScreen(); }
 
 }  // namespace
@@ -140,9 +194,8 @@ void BeginScreen() {
     std::atexit(EndAtExit);
     registered = true;
   }
-  for (std::size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
-    Install(kEndSignals[i], OnEndSignal, &gPrevious[i], true);
-  }
+  OpenNoWait();
+  ForEachEndSignal(InstallEnd);
   Install(SIGTSTP, OnSuspend, &gPreviousTstp, true);
   Install(SIGCONT, OnContinue, &gPreviousCont, false);
   gResumed = 0;
@@ -168,9 +221,7 @@ void EndScreen() {
     }
     WriteFixed(kPlainCursor, sizeof kPlainCursor - 1);
   }
-  for (std::size_t i = 0; i < sizeof kEndSignals / sizeof kEndSignals[0]; ++i) {
-    sigaction(kEndSignals[i], &gPrevious[i], nullptr);
-  }
+  ForEachEndSignal([](int sig) { sigaction(sig, &gPrevious[sig], nullptr); });
   sigaction(SIGTSTP, &gPreviousTstp, nullptr);
   sigaction(SIGCONT, &gPreviousCont, nullptr);
 }

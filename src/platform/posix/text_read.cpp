@@ -8,11 +8,26 @@
 
 #include "platform/host.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/host_room.h"
 
 namespace tamsek::host {
 
-bool OpenTextRead(const char* dosPath, TextReader& reader) {
-  reader.handle = -1;
+namespace {
+
+// Zero bytes read as closed.
+struct Reader {
+  bool open = false;
+  bool ended = false;
+  int handle = -1;
+  int pos = 0;
+  int len = 0;
+  unsigned char buffer[16384];
+};
+
+}  // namespace
+
+bool OpenTextRead(const char* dosPath, TextReader& room) {
+  StateOf<Reader>(room).open = false;
   char path[4096];
   if (!ToHostPath(dosPath, path, sizeof path)) return false;
   // Non-blocking, so that a FIFO without a writer is refused, not waited on.
@@ -23,14 +38,15 @@ bool OpenTextRead(const char* dosPath, TextReader& reader) {
     close(fd);
     return false;
   }
+  Reader& reader = StartState<Reader>(room);
+  reader.open = true;
   reader.handle = fd;
-  reader.ended = false;
-  reader.pos = 0;
-  reader.len = 0;
   return true;
 }
 
-int ReadText(TextReader& reader, char* dst, int max) {
+int ReadText(TextReader& room, char* dst, int max) {
+  Reader& reader = StateOf<Reader>(room);
+  if (!reader.open) return 0;
   int n = 0;
   while (n < max) {
     if (reader.pos == reader.len) {
@@ -65,9 +81,10 @@ int ReadText(TextReader& reader, char* dst, int max) {
   return n;
 }
 
-void CloseText(TextReader& reader) {
-  if (reader.handle >= 0) close(reader.handle);
-  reader.handle = -1;
+void CloseText(TextReader& room) {
+  Reader& reader = StateOf<Reader>(room);
+  if (reader.open) close(reader.handle);
+  reader.open = false;
 }
 
 }  // namespace tamsek::host

@@ -12,14 +12,28 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/posix/end_signals.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/host_room.h"
 #include "platform/posix/write_all.h"
 
 namespace tamsek::host {
 
 namespace {
 
-bool Flush(TextWriter& writer) {
+// Zero bytes read as closed.
+struct Writer {
+  bool open = false;
+  bool direct = false;  // a device or FIFO, written in place
+  bool failed = false;
+  int handle = -1;
+  int used = 0;
+  char finalPath[4096];
+  char tempPath[4096];
+  unsigned char buffer[16384];
+};
+
+bool Flush(Writer& writer) {
   if (writer.failed) return false;
   if (!WriteAll(writer.handle, writer.buffer, static_cast<std::size_t>(writer.used))) writer.failed = true;
   writer.used = 0;
@@ -30,11 +44,9 @@ bool Flush(TextWriter& writer) {
 // unfinished file with it, so no ".name.tamsek-XXXXXX" is left beside the
 // page. The handler removes the file and then does what was in force before
 // (the terminal's own handler, or the default end).
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kEndSignalCount = sizeof kEndSignals / sizeof kEndSignals[0];
-struct sigaction gPrevious[kEndSignalCount];
-bool gInstalled[kEndSignalCount];
-char gArmedPath[sizeof(TextWriter::tempPath)];
+struct sigaction gPrevious[NSIG];  // by signal number
+bool gInstalled[NSIG];
+char gArmedPath[sizeof(Writer::tempPath)];
 volatile sig_atomic_t gArmed = 0;
 
 // Async-signal-safe.
@@ -44,49 +56,29 @@ void OnEndSignal(int sig, siginfo_t* info, void* context) {
     gArmed = 0;
     unlink(gArmedPath);
   }
-  for (int i = 0; i < kEndSignalCount; ++i) {
-    if (kEndSignals[i] != sig) continue;
-    const struct sigaction& previous = gPrevious[i];
-    if ((previous.sa_flags & SA_SIGINFO) != 0) {
-      previous.sa_sigaction(sig, info, context);
-    } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-      previous.sa_handler(sig);
-    } else {
-      // The default end, once this handler returns (the signal is blocked
-      // until then).
-      signal(sig, SIG_DFL);
-      raise(sig);
-    }
-  }
+  PassOn(sig, gPrevious[sig], info, context);
   errno = savedErrno;
-}
-
-sigset_t EndSignalSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int sig : kEndSignals) sigaddset(&set, sig);
-  return set;
 }
 
 // A signal that is ignored stays ignored: it does not end the program.
 void InstallCleanup() {
-  struct sigaction sa {};
-  sa.sa_sigaction = OnEndSignal;
-  sa.sa_flags = SA_SIGINFO | SA_RESTART;
-  sigfillset(&sa.sa_mask);
-  for (int i = 0; i < kEndSignalCount; ++i) {
-    gInstalled[i] = false;
-    if (sigaction(kEndSignals[i], nullptr, &gPrevious[i]) != 0) continue;
-    if ((gPrevious[i].sa_flags & SA_SIGINFO) == 0 && gPrevious[i].sa_handler == SIG_IGN) continue;
-    gInstalled[i] = sigaction(kEndSignals[i], &sa, nullptr) == 0;
-  }
+  ForEachEndSignal([](int sig) {
+    struct sigaction sa {};
+    sa.sa_sigaction = OnEndSignal;
+    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigfillset(&sa.sa_mask);
+    gInstalled[sig] = false;
+    if (sigaction(sig, nullptr, &gPrevious[sig]) != 0) return;
+    if ((gPrevious[sig].sa_flags & SA_SIGINFO) == 0 && gPrevious[sig].sa_handler == SIG_IGN) return;
+    gInstalled[sig] = sigaction(sig, &sa, nullptr) == 0;
+  });
 }
 
 void RemoveCleanup() {
-  for (int i = 0; i < kEndSignalCount; ++i) {
-    if (gInstalled[i]) sigaction(kEndSignals[i], &gPrevious[i], nullptr);
-    gInstalled[i] = false;
-  }
+  ForEachEndSignal([](int sig) {
+    if (gInstalled[sig]) sigaction(sig, &gPrevious[sig], nullptr);
+    gInstalled[sig] = false;
+  });
 }
 
 // Runs `step`, which creates, renames or removes the unfinished file and
@@ -110,11 +102,8 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-bool OpenTextWrite(const char* dosPath, TextWriter& writer) {
-  writer.handle = -1;
-  writer.direct = false;
-  writer.failed = false;
-  writer.used = 0;
+bool OpenTextWrite(const char* dosPath, TextWriter& room) {
+  Writer& writer = StartState<Writer>(room);
   writer.tempPath[0] = '\0';
   if (!ToHostPath(dosPath, writer.finalPath, sizeof writer.finalPath)) return false;
 
@@ -127,6 +116,7 @@ bool OpenTextWrite(const char* dosPath, TextWriter& writer) {
     const int fd = open(writer.finalPath, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    writer.open = true;
     writer.handle = fd;
     writer.direct = true;
     return true;
@@ -162,12 +152,15 @@ bool OpenTextWrite(const char* dosPath, TextWriter& writer) {
     return false;
   }
   fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode());
+  writer.open = true;
   writer.handle = fd;
   ForgetDirectoryListing();
   return true;
 }
 
-bool WriteText(TextWriter& writer, const char* src, int n) {
+bool WriteText(TextWriter& room, const char* src, int n) {
+  Writer& writer = StateOf<Writer>(room);
+  if (!writer.open) return false;
   constexpr int kRoom = static_cast<int>(sizeof writer.buffer);
   const char* const end = src + n;
   while (src < end) {
@@ -190,7 +183,10 @@ bool WriteText(TextWriter& writer, const char* src, int n) {
   return !writer.failed;
 }
 
-bool FinishText(TextWriter& writer) {
+bool FinishText(TextWriter& room) {
+  Writer& writer = StateOf<Writer>(room);
+  if (!writer.open) return false;
+  writer.open = false;
   const bool flushed = Flush(writer);
   const bool closed = close(writer.handle) == 0;
   writer.handle = -1;
@@ -209,8 +205,10 @@ bool FinishText(TextWriter& writer) {
   return true;
 }
 
-void AbandonText(TextWriter& writer) {
-  if (writer.handle >= 0) close(writer.handle);
+void AbandonText(TextWriter& room) {
+  Writer& writer = StateOf<Writer>(room);
+  if (writer.open && writer.handle >= 0) close(writer.handle);
+  writer.open = false;
   writer.handle = -1;
   if (writer.tempPath[0] != '\0') {
     WithEndSignalsHeld([] {
