@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/host_room.h"
 #include "platform/posix/host_path.h"
-#include "platform/posix/host_room.h"
 
 namespace tamsek::host {
 

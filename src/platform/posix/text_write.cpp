@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/host_room.h"
 #include "platform/posix/end_signals.h"
 #include "platform/posix/host_path.h"
-#include "platform/posix/host_room.h"
 #include "platform/posix/write_all.h"
 
 namespace tamsek::host {

@@ -4,13 +4,26 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/host_room.h"
 #include "platform/win32/host_path.h"
 #include "platform/win32/os_handle.h"
 
 namespace tamsek::host {
 
-bool OpenTextRead(const char* dosPath, TextReader& reader) {
-  reader.handle = -1;
+namespace {
+
+struct Reader {
+  int handle = -1;
+  bool ended = false;
+  int pos = 0;
+  int len = 0;
+  unsigned char buffer[16384];
+};
+
+}  // namespace
+
+bool OpenTextRead(const char* dosPath, TextReader& room) {
+  Reader& reader = StartState<Reader>(room);
   wchar_t path[kHostPathRoom];
   if (!ToHostPath(dosPath, path, kHostPathRoom)) return false;
   // Others may go on writing, renaming or removing it: a reader holds
@@ -31,7 +44,8 @@ bool OpenTextRead(const char* dosPath, TextReader& reader) {
   return true;
 }
 
-int ReadText(TextReader& reader, char* dst, int max) {
+int ReadText(TextReader& room, char* dst, int max) {
+  Reader& reader = StateOf<Reader>(room);
   int n = 0;
   while (n < max) {
     if (reader.pos == reader.len) {
@@ -63,7 +77,8 @@ int ReadText(TextReader& reader, char* dst, int max) {
   return n;
 }
 
-void CloseText(TextReader& reader) {
+void CloseText(TextReader& room) {
+  Reader& reader = StateOf<Reader>(room);
   if (reader.handle >= 0) CloseHandle(ToHandle(reader.handle));
   reader.handle = -1;
 }

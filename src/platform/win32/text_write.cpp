@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "platform/host.h"
+#include "platform/host_room.h"
 #include "platform/win32/host_path.h"
 #include "platform/win32/os_handle.h"
 #include "platform/win32/write_all.h"
@@ -17,8 +18,15 @@ namespace tamsek::host {
 
 namespace {
 
-// The writer keeps its paths as UTF-16 in its byte fields.
-static_assert(sizeof(TextWriter::finalPath) >= kHostPathRoom * sizeof(wchar_t));
+struct Writer {
+  int handle = -1;
+  bool direct = false;
+  bool failed = false;
+  int used = 0;
+  char finalPath[kHostPathRoom * sizeof(wchar_t)];  // UTF-16
+  char tempPath[kHostPathRoom * sizeof(wchar_t)];
+  unsigned char buffer[16384];
+};
 
 void StorePath(char* field, const wchar_t* path) {
   std::memcpy(field, path, (std::wcslen(path) + 1) * sizeof(wchar_t));
@@ -29,7 +37,7 @@ void LoadPath(const char* field, wchar_t (&path)[kHostPathRoom]) {
   path[kHostPathRoom - 1] = L'\0';
 }
 
-bool Flush(TextWriter& writer) {
+bool Flush(Writer& writer) {
   if (writer.failed) return false;
   if (!WriteAll(ToHandle(writer.handle), writer.buffer, static_cast<std::size_t>(writer.used))) writer.failed = true;
   writer.used = 0;
@@ -78,11 +86,8 @@ void DirectoryOf(const wchar_t* path, wchar_t (&dir)[kHostPathRoom]) {
 
 }  // namespace
 
-bool OpenTextWrite(const char* dosPath, TextWriter& writer) {
-  writer.handle = -1;
-  writer.direct = false;
-  writer.failed = false;
-  writer.used = 0;
+bool OpenTextWrite(const char* dosPath, TextWriter& room) {
+  Writer& writer = StartState<Writer>(room);
   writer.tempPath[0] = '\0';
   writer.tempPath[1] = '\0';
   wchar_t finalPath[kHostPathRoom];
@@ -129,7 +134,8 @@ bool OpenTextWrite(const char* dosPath, TextWriter& writer) {
   return true;
 }
 
-bool WriteText(TextWriter& writer, const char* src, int n) {
+bool WriteText(TextWriter& room, const char* src, int n) {
+  Writer& writer = StateOf<Writer>(room);
   constexpr int kRoom = static_cast<int>(sizeof writer.buffer);
   const char* const end = src + n;
   while (src < end) {
@@ -152,7 +158,8 @@ bool WriteText(TextWriter& writer, const char* src, int n) {
   return !writer.failed;
 }
 
-bool FinishText(TextWriter& writer) {
+bool FinishText(TextWriter& room) {
+  Writer& writer = StateOf<Writer>(room);
   const bool flushed = Flush(writer);
   const bool closed = CloseHandle(ToHandle(writer.handle)) != 0;
   writer.handle = -1;
@@ -182,7 +189,8 @@ bool FinishText(TextWriter& writer) {
   return done;
 }
 
-void AbandonText(TextWriter& writer) {
+void AbandonText(TextWriter& room) {
+  Writer& writer = StateOf<Writer>(room);
   if (writer.handle >= 0) CloseHandle(ToHandle(writer.handle));
   writer.handle = -1;
   if (!writer.direct) Disarm(true);

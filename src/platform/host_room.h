@@ -1,4 +1,4 @@
-// The adapter's own state inside the room the program gives a host object
+// An adapter's own state inside the room the program gives a host object
 // (a TextReader, a TextWriter): the program never sees what is in it.
 #pragma once
 
