@@ -53,9 +53,7 @@ bool IsEscaped(char c, int keepSpaces) { return c == '<' || c == '>' || (c == ' 
 
 }  // namespace
 
-namespace {
-
-int Escape(const char* text, int length, ByteSink& out, int keepSpaces) {
+int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces) {
   const char* p = text;
   const char* const end = text + length;
   const int start = out.Length();
@@ -95,17 +93,6 @@ int Escape(const char* text, int length, ByteSink& out, int keepSpaces) {
     }
   }
   return out.Length() - start;
-}
-
-}  // namespace
-
-int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces) {
-  // On a copy of its own the sink stays in registers: a byte stored through
-  // it cannot change where it stands, as it might for the caller's.
-  ByteSink local = out;
-  const int n = Escape(text, length, local, keepSpaces);
-  out = local;
-  return n;
 }
 
 }  // namespace tamsek

@@ -34,7 +34,7 @@ bool IsMarker(const char* p) { return p[0] == '<' && (p[1] == 'R' || p[1] == 'C'
 
 // Appends the marker at p, or the run of tabs that starts there and ends
 // before `end`, as the finished page shows it; returns what follows.
-const char* FinishStop(const char* p, const char* end, ByteSink& out) {
+[[gnu::always_inline]] inline const char* FinishStop(const char* p, const char* end, ByteSink& out) {
   if (*p != '\t') {
     out.Append("&lt;", 4);
     return p + 1;

@@ -46,7 +46,9 @@ void AlignedLine(ByteSink& out, const char* text, int length, char* kinds, int i
   }
 }
 
-int Layout(JobBuffers& job, int i, const char* text, int length, ByteSink& out) {
+}  // namespace
+
+int LayoutLine(JobBuffers& job, int i, const char* text, int length, ByteSink& out) {
   char* kinds = job.LineKinds;
   const int start = out.Length();
 
@@ -136,17 +138,6 @@ int Layout(JobBuffers& job, int i, const char* text, int length, ByteSink& out) 
       break;
   }
   return out.Length() - start;
-}
-
-}  // namespace
-
-int LayoutLine(JobBuffers& job, int i, const char* text, int length, ByteSink& out) {
-  // On a copy of its own the sink stays in registers: a byte stored through
-  // it cannot change where it stands, as it might for the caller's.
-  ByteSink local = out;
-  const int n = Layout(job, i, text, length, local);
-  out = local;
-  return n;
 }
 
 }  // namespace tamsek
