@@ -52,7 +52,7 @@ struct JobBuffers {
   TAMSEK_BUFFER_GUARD(guard3)
   char TokenBuffer[kTokenRoom];
   TAMSEK_BUFFER_GUARD(guard4)
-  char LineKinds[kLineKindsRoom];
+  char LineKinds[kLineKindsRoom];  // a kind letter a line (structure/line_kinds.h), then 0
   TAMSEK_BUFFER_GUARD(guard5)
 };
 

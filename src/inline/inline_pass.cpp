@@ -8,6 +8,7 @@
 #include "inline/convert_image_link.h"
 #include "inline/escape_plain_text.h"
 #include "inline/split_segment.h"
+#include "structure/line_kinds.h"
 
 namespace tamsek {
 
@@ -16,7 +17,7 @@ namespace {
 // Converts one segment into `out`; returns the bytes appended.
 int ConvertSegment(const char* segment, int length, int kind, char lineKind, ByteSink& out) {
   // The title and preformatted lines show their markup as typed.
-  if (lineKind == 'T' || lineKind == 'G') return EscapePlainText(segment, length, out, 1);
+  if (lineKind == kTitleLine || lineKind == kBlockLine) return EscapePlainText(segment, length, out, 1);
   switch (kind) {
     case kSingleSegment:
       return ConvertImageLink(segment, length, out);

@@ -1,5 +1,6 @@
 #include "structure/classify_line.h"
 
+#include "structure/line_kinds.h"
 namespace tamsek {
 
 namespace {
@@ -17,27 +18,27 @@ int NumberedValue(const char* line) {
 
 char KindOf(const char* line, int length, int i, const LinesAbove& above) {
   // Only the newline itself: a last byte with no newline after it is text.
-  if (length == 1 && line[0] == '\n') return 'B';
-  if (length == 2 && line[0] == '<' && line[1] == '\n') return above.marker == 'S' ? 'E' : 'S';
+  if (length == 1 && line[0] == '\n') return kBlankLine;
+  if (length == 2 && line[0] == '<' && line[1] == '\n') return above.marker == kBlockStart ? kBlockEnd : kBlockStart;
   if ((length == 2 && line[0] == '-' && line[1] == '\n') ||
       (length == 3 && line[0] == '\x81' && line[1] == '\x7c' && line[2] == '\n')) {
-    return 'M';  // "-" or "－"
+    return kRuleLine;  // "-" or "－"
   }
   if (line[0] == ' ') {
     for (int k = 1; k <= length - 2; ++k) {
-      if (line[k] != ' ') return 'K';
+      if (line[k] != ' ') return kIndentedLine;
     }
-    return 'B';
+    return kBlankLine;
   }
-  if ((line[0] == '\x81' && line[1] == '\x45') || line[0] == '\xa5') return 'D';  // "・" or "･"
+  if ((line[0] == '\x81' && line[1] == '\x45') || line[0] == '\xa5') return kBulletLine;  // "・" or "･"
   const int v = NumberedValue(line);
-  if (v == 1) return '1';
-  if (v >= 0 && i >= 2 && above.listCount != 0 && v == above.listCount) return '2';
+  if (v == 1) return kFirstListItem;
+  if (v >= 0 && i >= 2 && above.listCount != 0 && v == above.listCount) return kNextListItem;
   if (length >= 3 && line[length - 3] == '<') {
-    if (line[length - 2] == 'R') return 'R';
-    if (line[length - 2] == 'C') return 'C';
+    if (line[length - 2] == 'R') return kRightAlignedLine;
+    if (line[length - 2] == 'C') return kCentredLine;
   }
-  return 'N';
+  return kNormalLine;
 }
 
 }  // namespace
@@ -51,10 +52,10 @@ void ClassifyLine(JobBuffers& job, int i, const char* line, int length, LinesAbo
     above = LinesAbove{};
     return;
   }
-  if (kind == 'S' || kind == 'E') above.marker = kind;
-  if (kind == '1') {
+  if (kind == kBlockStart || kind == kBlockEnd) above.marker = kind;
+  if (kind == kFirstListItem) {
     above.listCount = 2;
-  } else if (kind == '2') {
+  } else if (kind == kNextListItem) {
     ++above.listCount;
   } else {
     above.listCount = 0;

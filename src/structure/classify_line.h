@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/job_buffers.h"
+#include "structure/line_kinds.h"
 
 namespace tamsek {
 
@@ -8,7 +9,7 @@ namespace tamsek {
 // on; line 0 never takes part): the kind of the nearest block marker, and the
 // number a next list item on line i must carry.
 struct LinesAbove {
-  char marker = 0;    // 'S', 'E', or 0 when no marker stands above
+  char marker = 0;    // kBlockStart, kBlockEnd, or 0 when no marker stands above
   int listCount = 0;  // the item number that continues the list above, 0 when there is none
 };
 

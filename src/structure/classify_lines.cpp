@@ -2,6 +2,7 @@
 
 #include "document/extract_line.h"
 #include "structure/classify_line.h"
+#include "structure/line_kinds.h"
 
 namespace tamsek {
 
@@ -19,29 +20,29 @@ void ClassifyLines(JobBuffers& job) {
     ++lines;
   }
 
-  kinds[0] = 'T';
-  kinds[lines] = 0;
+  kinds[0] = kTitleLine;
+  kinds[lines] = kEndOfKinds;
 
   // Pair the blocks from the end: a start with no end after it is void, and
   // everything between a start and its end is block text.
   bool inBlock = false;
   for (int i = lines - 1; i >= 1; --i) {
-    if (kinds[i] == 'E') {
+    if (kinds[i] == kBlockEnd) {
       inBlock = true;
-    } else if (kinds[i] == 'S') {
+    } else if (kinds[i] == kBlockStart) {
       if (inBlock) {
         inBlock = false;
       } else {
-        kinds[i] = '0';
+        kinds[i] = kVoidLine;
       }
     } else if (inBlock) {
-      kinds[i] = 'G';
+      kinds[i] = kBlockLine;
     }
   }
 
   // A first item with no next item is no list.
   for (int i = 0; i < lines; ++i) {
-    if (kinds[i] == '1' && kinds[i + 1] != '2') kinds[i] = 'N';
+    if (kinds[i] == kFirstListItem && kinds[i + 1] != kNextListItem) kinds[i] = kNormalLine;
   }
 }
 

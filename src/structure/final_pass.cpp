@@ -6,6 +6,7 @@
 #include "document/byte_search.h"
 #include "document/byte_sink.h"
 #include "document/extract_line.h"
+#include "structure/line_kinds.h"
 
 namespace tamsek {
 
@@ -104,7 +105,7 @@ int FinalPass(JobBuffers& job, const char* source, char* page) {
   ByteSink out(page, kPageRoom);
   int position = 0;
   for (int i = 0;; ++i) {
-    const bool block = i < kLineKindsRoom && job.LineKinds[i] == 'G';
+    const bool block = i < kLineKindsRoom && job.LineKinds[i] == kBlockLine;
     // A line that fits is finished straight onto the page where there is
     // surely room for it.
     if (out.Room() >= kFinishedLineRoom) {

@@ -5,6 +5,7 @@
 
 #include "console/console_sink.h"
 #include "structure/layout_limits.h"
+#include "structure/line_kinds.h"
 
 namespace tamsek {
 
@@ -12,22 +13,22 @@ namespace {
 
 // Entries past the table read as its terminator; the driver clears the
 // whole table, so this only guards the end of the room.
-char KindAt(const char* kinds, int i) { return i >= 0 && i < kLineKindsRoom ? kinds[i] : 0; }
+char KindAt(const char* kinds, int i) { return i >= 0 && i < kLineKindsRoom ? kinds[i] : kEndOfKinds; }
 
 bool StartsWith(const char* text, int length, std::string_view piece) {
   return length >= static_cast<int>(piece.size()) && std::memcmp(text, piece.data(), piece.size()) == 0;
 }
 
-// One line of a right ('R') or centred ('C') run.
+// One line of a right-aligned or centred run.
 void AlignedLine(ByteSink& out, const char* text, int length, char* kinds, int i) {
   const char x = kinds[i];
-  const std::string_view word = x == 'R' ? "RIGHT" : "CENTER";
+  const std::string_view word = x == kRightAlignedLine ? "RIGHT" : "CENTER";
   const char next = KindAt(kinds, i + 1);
   if (KindAt(kinds, i - 1) != x) {
     // The line after the run decides both the opening and the closing tag.
     int after = i + 1;
     while (KindAt(kinds, after) == x) ++after;
-    out.Append(KindAt(kinds, after) == 'B' ? "<P ALIGN=\"" : "<DIV ALIGN=\"");
+    out.Append(KindAt(kinds, after) == kBlankLine ? "<P ALIGN=\"" : "<DIV ALIGN=\"");
     out.Append(word);
     out.Append("\">");
   }
@@ -38,9 +39,9 @@ void AlignedLine(ByteSink& out, const char* text, int length, char* kinds, int i
   out.Append(text, length);
   if (next == x) {
     out.Append("<BR>\n");
-  } else if (next == 'B') {
+  } else if (next == kBlankLine) {
     out.Append("</P>\n");
-    kinds[i + 1] = '0';
+    kinds[i + 1] = kVoidLine;
   } else {
     out.Append("</DIV>\n");
   }
@@ -69,66 +70,66 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, ByteSink& o
   const char prev = KindAt(kinds, i - 1);
   const char next = KindAt(kinds, i + 1);
   switch (kind) {
-    case 'N':
+    case kNormalLine:
       out.Append(text, length);
-      if (next == 'B') {
+      if (next == kBlankLine) {
         out.Append("<P>\n");
-        kinds[i + 1] = '0';
+        kinds[i + 1] = kVoidLine;
       } else {
         out.Append("<BR>\n");
       }
       break;
-    case 'B':
+    case kBlankLine:
       out.Append("<BR>\n");
       break;
-    case '0':
+    case kVoidLine:
       out.Append("\n");
       break;
-    case 'M':
+    case kRuleLine:
       out.Append("<HR>\n");
       break;
-    case 'S':
+    case kBlockStart:
       out.Append("<PRE>\n");
       break;
-    case 'E':
+    case kBlockEnd:
       out.Append("</PRE>\n");
       break;
-    case 'G':
+    case kBlockLine:
       out.Append(text, length);
       out.Append("\n");
       break;
-    case 'K': {
-      if (prev != 'K') out.Append("<DL>");
+    case kIndentedLine: {
+      if (prev != kIndentedLine) out.Append("<DL>");
       out.Append("<DD>");
       // The leading space became "&nbsp;"; an unconverted text keeps its start.
       const int skip = StartsWith(text, length, "&nbsp;") ? 6 : 0;
       out.Append(text + skip, length - skip);
-      out.Append(next != 'K' ? "</DL>\n" : "\n");
+      out.Append(next != kIndentedLine ? "</DL>\n" : "\n");
       break;
     }
-    case 'D': {
-      if (prev != 'D') out.Append("<UL>");
+    case kBulletLine: {
+      if (prev != kBulletLine) out.Append("<UL>");
       out.Append("<LI>");
       const int skip = StartsWith(text, length, "\x81\x45") ? 2
                        : StartsWith(text, length, "\xa5")   ? 1
                                                             : 0;  // "・", "･"
       out.Append(text + skip, length - skip);
-      out.Append(next != 'D' ? "</UL>\n" : "\n");
+      out.Append(next != kBulletLine ? "</UL>\n" : "\n");
       break;
     }
-    case '1':
-    case '2': {
-      if (kind == '1') out.Append("<OL>");
+    case kFirstListItem:
+    case kNextListItem: {
+      if (kind == kFirstListItem) out.Append("<OL>");
       out.Append("<LI>");
       // The item is what follows the number and its full stop.
       const void* stop = std::memchr(text, '.', static_cast<std::size_t>(length));
       const int skip = stop != nullptr ? static_cast<int>(static_cast<const char*>(stop) - text) + 1 : 0;
       out.Append(text + skip, length - skip);
-      out.Append(next != '2' ? "</OL>\n" : "\n");
+      out.Append(next != kNextListItem ? "</OL>\n" : "\n");
       break;
     }
-    case 'R':
-    case 'C':
+    case kRightAlignedLine:
+    case kCentredLine:
       AlignedLine(out, text, length, kinds, i);
       break;
     default:

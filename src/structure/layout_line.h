@@ -8,7 +8,7 @@ namespace tamsek {
 // Lays out the `length` bytes at `text` (a line without its newline) as
 // line i, from its kind and its neighbours' kinds, appending to `out`;
 // returns the bytes appended. A normal line or the end of an alignment run
-// that absorbs the blank line after it writes '0' into entry i+1 of
+// that absorbs the blank line after it writes kVoidLine into entry i+1 of
 // LineKinds.
 int LayoutLine(JobBuffers& job, int i, const char* text, int length, ByteSink& out);
 
