@@ -49,7 +49,7 @@ const std::string kShellLine = "shell before tamsek";
 // program's process id and its exit status.
 class TmuxSession {
  public:
-  explicit TmuxSession(const std::string& cwd) : cwd_(cwd) {
+  explicit TmuxSession(const std::string& cwd, int columns = 80, int rows = 24) : cwd_(cwd) {
     // A shell with job control, as a user has: the program runs in a process
     // group of its own, which Ctrl+Z can stop. While it is stopped the script
     // waits for the test to say "resume", then brings it back with fg.
@@ -81,7 +81,8 @@ class TmuxSession {
                         ShellQuote(w + "rc.tmp") + " " + ShellQuote(w + "rc") +
                         "\n"
                         "exec sleep 600\n");
-    Tmux("new-session -d -x 80 -y 24 " + ShellQuote("exec bash " + ShellQuote(w + "run")));
+    Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+         ShellQuote("exec bash " + ShellQuote(w + "run")));
   }
   void Resume() const { test::WriteFile(work_ / "resume", ""); }
   ~TmuxSession() { Tmux("kill-server"); }
@@ -329,6 +330,66 @@ TEST_F(TmuxTest, DirectoriesRemovedSinceTheyWereListed) {
   t.Keys("Escape");
   EXPECT_EQ(t.WaitForExit(), 1);
   EXPECT_EQ(t.After(), t.Before());
+}
+
+TEST_F(TmuxTest, AResizedWindowGetsTheWholeFrameAgain) {
+  TmuxSession t(dir_.path());
+  ASSERT_TRUE(UntilStarted(t));
+  Choose(t, IndexOf("sub"));
+  // Whatever the terminal shows, a new size draws it all again.
+  Shell("printf '\\033[2J\\033[Hgarbled' > " + t.Format("#{pane_tty}"));
+  ASSERT_TRUE(t.UntilRow(0, "garbled"));
+  t.Tmux("resize-window -t 0 -x 100 -y 30");
+  ASSERT_TRUE(UntilStarted(t)) << test::Utf8(t.Tmux("capture-pane -p -t 0"));
+  EXPECT_TRUE(t.UntilRowHas(1, "ﾌｧｲﾙ名"));
+  EXPECT_TRUE(t.UntilRowHas(2 + static_cast<std::size_t>(IndexOf("memo.txt")), "memo    .txt"));
+  EXPECT_TRUE(t.UntilRowHas(14, "CHTMLに変換する"));
+  EXPECT_TRUE(t.UntilRowHas(15, "xxxx.htm"));
+  EXPECT_EQ(t.Highlighted(), IndexOf("sub")) << "the highlight where it was";
+  EXPECT_EQ(t.Format("#{cursor_flag}"), "0");
+  // Too small: one line says so; large enough again, the frame is back.
+  const std::string tooSmall = "画面が小さすぎます: 80x24以上にしてください  ESC:終了";
+  struct Size {
+    int columns, rows;
+    std::string line;
+  };
+  for (const Size& size :
+       {Size{79, 24, tooSmall}, Size{80, 23, tooSmall}, Size{40, 10, "画面が小さすぎます: 80x24以上にしてくだ"}}) {
+    t.Tmux("resize-window -t 0 -x " + std::to_string(size.columns) + " -y " + std::to_string(size.rows));
+    ASSERT_TRUE(t.UntilRow(0, size.line)) << size.columns << "x" << size.rows << "\n"
+                                          << test::Utf8(t.Tmux("capture-pane -p -t 0"));
+    EXPECT_EQ(t.Row(1), "") << "one line";
+    t.Tmux("resize-window -t 0 -x 80 -y 24");
+    ASSERT_TRUE(UntilStarted(t)) << size.columns << "x" << size.rows;
+    EXPECT_TRUE(t.UntilRowHas(15, "xxxx.htm"));
+    EXPECT_EQ(t.Highlighted(), IndexOf("sub"));
+  }
+  t.Keys("q");
+  EXPECT_EQ(t.WaitForExit(), 1);
+}
+
+TEST_F(TmuxTest, InATooSmallWindowOnlyEscCounts) {
+  TmuxSession t(dir_.path());
+  ASSERT_TRUE(UntilStarted(t));
+  Choose(t, IndexOf("memo.txt"));
+  t.Tmux("resize-window -t 0 -x 60 -y 20");
+  ASSERT_TRUE(t.UntilRowHas(0, "画面が小さすぎます"));
+  // Enter would convert memo.txt, q would quit: both are dropped.
+  t.Keys("Enter q Escape");
+  EXPECT_EQ(t.WaitForExit(), 1);
+  EXPECT_FALSE(test::FileExists(dir_ / "memo.htm"));
+  EXPECT_EQ(t.After(), t.Before());
+  EXPECT_TRUE(t.ShellScreenBack());
+}
+
+TEST_F(TmuxTest, StartedInATooSmallWindowTheBrowserWaitsForALargerOne) {
+  TmuxSession t(dir_.path(), 70, 24);
+  ASSERT_TRUE(t.UntilRowHas(0, "画面が小さすぎます")) << test::Utf8(t.Tmux("capture-pane -p -t 0"));
+  t.Tmux("resize-window -t 0 -x 80 -y 24");
+  ASSERT_TRUE(UntilStarted(t));
+  EXPECT_TRUE(t.UntilRowHas(2 + static_cast<std::size_t>(IndexOf("memo.txt")), "memo    .txt"));
+  t.Keys("Escape");
+  EXPECT_EQ(t.WaitForExit(), 1);
 }
 
 TEST_F(TmuxTest, PageDownIsTakenAsQLikeOnAPcKeyboard) {

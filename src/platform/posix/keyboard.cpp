@@ -95,6 +95,22 @@ void NoteLostConsole() {
   gKeys.count = 0;
 }
 
+// In a window too small for the screen only ESC counts: it is kept, alone,
+// and every other key is dropped.
+void KeepOnlyEsc() {
+  if (!ScreenWaitsForSize()) return;
+  bool esc = false;
+  while (gKeys.count > 0) {
+    const unsigned char b = Pop();
+    if (b == 0 && gKeys.count > 0) {
+      Pop();  // a PC key's scan code is no ESC
+    } else if (b == kEsc) {
+      esc = true;
+    }
+  }
+  if (esc) Push(&kEsc, 1);
+}
+
 }  // namespace
 
 const KeySource* SetKeySource(const KeySource* source) {
@@ -112,6 +128,7 @@ bool KeyWaiting() {
     TakeInput(0);
     CompleteSequence();
   }
+  KeepOnlyEsc();
   return gKeys.count > 0;
 }
 
@@ -122,6 +139,7 @@ void WaitForKey() {
   }
   for (;;) {
     ServiceResume();
+    KeepOnlyEsc();
     if (gKeys.count > 0 || gKeys.ended) return;
     ConsoleFlush();  // everything drawn is on the screen before we wait
     NoteLostConsole();

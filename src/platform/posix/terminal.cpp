@@ -25,6 +25,9 @@ bool gHaveSaved = false;         // standard input is a terminal and was set raw
 bool gOutputIsTerminal = false;  // and so the full screen is the alternate screen
 volatile sig_atomic_t gActive = 0;
 volatile sig_atomic_t gResumed = 0;
+volatile sig_atomic_t gResized = 0;
+bool gLookAtSize = false;  // once, after the program's own first drawing
+bool gWaitsForSize = false;
 int gWake[2] = {-1, -1};
 void (*gRedraw)() = nullptr;
 char gKept[2048];
@@ -33,6 +36,7 @@ std::size_t gKeptLen = 0;
 struct sigaction gPrevious[NSIG];  // by signal number
 struct sigaction gPreviousTstp;
 struct sigaction gPreviousCont;
+struct sigaction gPreviousWinch;
 
 // The terminal once more, as a file description of its own that never
 // waits: a handler writes through it, so that a terminal that does not
@@ -158,6 +162,15 @@ void OnContinue(int) {
   errno = savedErrno;
 }
 
+void OnResize(int) {
+  const int savedErrno = errno;
+  if (gActive) {
+    gResized = 1;
+    Wake();
+  }
+  errno = savedErrno;
+}
+
 // A signal ignored when the program started (nohup, a background job of a
 // shell without job control) stays ignored.
 void Install(int sig, void (*handler)(int), struct sigaction* previous, bool keepIgnored) {
@@ -198,7 +211,11 @@ void BeginScreen() {
   ForEachEndSignal(InstallEnd);
   Install(SIGTSTP, OnSuspend, &gPreviousTstp, true);
   Install(SIGCONT, OnContinue, &gPreviousCont, false);
+  Install(SIGWINCH, OnResize, &gPreviousWinch, false);
   gResumed = 0;
+  gResized = 0;
+  gLookAtSize = gOutputIsTerminal;
+  gWaitsForSize = false;
   gKeptLen = 0;
   ConsoleFlush();  // what came before stays on the shell's screen
   TakeScreen();
@@ -224,6 +241,7 @@ void EndScreen() {
   ForEachEndSignal([](int sig) { sigaction(sig, &gPrevious[sig], nullptr); });
   sigaction(SIGTSTP, &gPreviousTstp, nullptr);
   sigaction(SIGCONT, &gPreviousCont, nullptr);
+  sigaction(SIGWINCH, &gPreviousWinch, nullptr);
 }
 
 void SetRedraw(void (*redraw)()) { gRedraw = redraw; }
@@ -236,15 +254,29 @@ void KeepAfterScreen(const char* bytes, std::size_t n) {
 int ResumeWakeFd() { return gActive ? gWake[0] : -1; }
 
 void ServiceResume() {
-  if (!gResumed) return;
+  if (!gResumed && !gResized && !gLookAtSize) return;
+  const bool resumed = gResumed != 0;
+  const bool drawAnew = resumed || gResized != 0;
   gResumed = 0;
+  gResized = 0;
+  gLookAtSize = false;
   char drain[16];
   while (gWake[0] >= 0 && read(gWake[0], drain, sizeof drain) > 0) {
   }
   if (!gActive) return;
-  TakeScreen();
-  TakeRaw();
-  if (gRedraw != nullptr) gRedraw();
+  if (resumed) {
+    TakeScreen();
+    TakeRaw();
+  }
+  const bool waited = gWaitsForSize;
+  gWaitsForSize = gOutputIsTerminal && WindowTooSmall();
+  if (gWaitsForSize) {
+    ShowWindowTooSmall();
+  } else if ((drawAnew || waited) && gRedraw != nullptr) {
+    gRedraw();
+  }
 }
+
+bool ScreenWaitsForSize() { return gWaitsForSize; }
 
 }  // namespace tamsek::host
