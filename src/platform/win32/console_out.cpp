@@ -1,9 +1,12 @@
 // The console on Windows. On a console window the program's Shift-JIS goes
 // out as UTF-16 through WriteConsoleW, so it shows right whatever code page
 // the console has, and escape sequences are the console's own virtual
-// terminal sequences. Redirected, the bytes go out as they are.
+// terminal sequences. A console that takes the mode but does not act on
+// the sequences (older Windows, Wine) gets the few the program writes as
+// console calls instead. Redirected, the bytes go out as they are.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string_view>
@@ -11,6 +14,7 @@
 #include "document/two_byte_char.h"
 #include "platform/host.h"
 #include "platform/win32/console_modes.h"
+#include "platform/win32/console_screen.h"
 #include "platform/win32/write_all.h"
 
 namespace tamsek::host {
@@ -18,10 +22,15 @@ namespace tamsek::host {
 namespace {
 
 enum class Mode { kUnset, kBytes, kConsole };
+enum class Look { kSequences, kCalls };
 
 struct Console {
   Mode mode = Mode::kUnset;
+  Look look = Look::kSequences;
   HANDLE out = nullptr;
+  WORD plain = 0;  // the attributes the console had: what "\x1b[0m" gives back
+  WORD attributes = 0;
+  bool fullScreen = false;
   int used = 0;
   char bytes[1 << 16];
   int wideUsed = 0;
@@ -33,9 +42,44 @@ struct Console {
 
 Console gConsole;
 
+// A sequence the console acts on moves no cursor; one it prints moves it.
+// What a console printed is blanked again.
+bool ActsOnSequences(HANDLE out) {
+  CONSOLE_SCREEN_BUFFER_INFO before;
+  CONSOLE_SCREEN_BUFFER_INFO after;
+  DWORD written = 0;
+  if (!GetConsoleScreenBufferInfo(out, &before)) return true;
+  WriteConsoleW(out, L"\x1b[0m", 4, &written, nullptr);
+  if (!GetConsoleScreenBufferInfo(out, &after)) return true;
+  if (after.dwCursorPosition.X == before.dwCursorPosition.X && after.dwCursorPosition.Y == before.dwCursorPosition.Y) {
+    return true;
+  }
+  SetConsoleCursorPosition(out, before.dwCursorPosition);
+  WriteConsoleW(out, L"    ", 4, &written, nullptr);
+  SetConsoleCursorPosition(out, before.dwCursorPosition);
+  return false;
+}
+
 void Setup() {
   gConsole.out = GetStdHandle(STD_OUTPUT_HANDLE);
   gConsole.mode = TakeConsoleOutput() ? Mode::kConsole : Mode::kBytes;
+  if (gConsole.mode != Mode::kConsole) return;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(gConsole.out, &info)) gConsole.plain = info.wAttributes;
+  gConsole.attributes = gConsole.plain;
+  gConsole.look = ActsOnSequences(gConsole.out) ? Look::kSequences : Look::kCalls;
+}
+
+void FlushWide() {
+  const wchar_t* p = gConsole.wide;
+  DWORD left = static_cast<DWORD>(gConsole.wideUsed);
+  while (left > 0) {
+    DWORD written = 0;
+    if (!WriteConsoleW(gConsole.out, p, left, &written, nullptr) || written == 0) break;
+    p += written;
+    left -= written;
+  }
+  gConsole.wideUsed = 0;
 }
 
 void PutBytes(const char* bytes, std::size_t n) {
@@ -61,6 +105,45 @@ void PutAscii(const char* text, std::size_t n) {
   }
 }
 
+// Where a console shows a character in one column that DOS showed in two
+// (arrows, dots, Greek: East Asian "ambiguous" widths), a space after it
+// keeps the columns the program counted. Ideographs, kana and full-width
+// forms are two columns everywhere; for the others the console is asked
+// once, by how far it moves the cursor.
+bool SurelyWide(wchar_t c) {
+  return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
+// Two bits a character: 0 not yet seen, 1 one column, 2 two columns.
+unsigned char gWidths[65536 / 4];
+
+int KnownWidth(wchar_t c) { return gWidths[c / 4] >> (c % 4 * 2) & 3; }
+void KeepWidth(wchar_t c, int w) { gWidths[c / 4] = static_cast<unsigned char>(gWidths[c / 4] | w << (c % 4 * 2)); }
+
+void PutTwoColumns(wchar_t c) {
+  PutWide(&c, 1);
+  if (SurelyWide(c)) return;
+  int w = KnownWidth(c);
+  if (w == 0) {
+    CONSOLE_SCREEN_BUFFER_INFO before;
+    CONSOLE_SCREEN_BUFFER_INFO after;
+    gConsole.wideUsed -= 1;
+    FlushWide();
+    const bool asked = GetConsoleScreenBufferInfo(gConsole.out, &before);
+    PutWide(&c, 1);
+    FlushWide();
+    // At the end of a row the cursor wraps: no answer there.
+    if (!asked || !GetConsoleScreenBufferInfo(gConsole.out, &after) ||
+        after.dwCursorPosition.Y != before.dwCursorPosition.Y) {
+      return;
+    }
+    w = after.dwCursorPosition.X - before.dwCursorPosition.X == 1 ? 1 : 2;
+    KeepWidth(c, w);
+  }
+  if (w == 1) PutWide(L" ", 1);
+}
+
 // One Shift-JIS character (one or two bytes); a byte that is none shows as
 // '?', one for each byte so that rows keep their columns.
 void PutCharacter(const char* ch, int n) {
@@ -68,6 +151,10 @@ void PutCharacter(const char* ch, int n) {
   const int got = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, ch, n, out, 2);
   if (got <= 0) {
     PutWide(L"??", n);
+    return;
+  }
+  if (n == 2 && got == 1) {
+    PutTwoColumns(out[0]);
     return;
   }
   PutWide(out, got);
@@ -81,9 +168,101 @@ bool EscapeComplete(const char* seq, int len) {
   return last >= 0x40 && last <= 0x7E;
 }
 
+// The numbers of a control sequence (ESC '[', an optional '>' or '?', the
+// numbers, the final byte); missing ones are 0.
+struct Sequence {
+  char marker = '\0';
+  char final = '\0';
+  int count = 0;
+  int numbers[8] = {};
+};
+
+Sequence Parse(std::string_view s) {
+  Sequence q;
+  std::size_t i = 2;
+  if (i < s.size() && (s[i] == '>' || s[i] == '?')) q.marker = s[i++];
+  q.count = 1;
+  for (; i + 1 < s.size(); ++i) {
+    if (s[i] == ';') {
+      if (q.count < 8) ++q.count;
+    } else if (s[i] >= '0' && s[i] <= '9' && q.numbers[q.count - 1] < 1000) {
+      q.numbers[q.count - 1] = q.numbers[q.count - 1] * 10 + (s[i] - '0');
+    }
+  }
+  q.final = s.empty() ? '\0' : s.back();
+  return q;
+}
+
+void ShowCursor(bool shown) {
+  CONSOLE_CURSOR_INFO cursor;
+  if (!GetConsoleCursorInfo(gConsole.out, &cursor)) return;
+  cursor.bVisible = shown ? TRUE : FALSE;
+  SetConsoleCursorInfo(gConsole.out, &cursor);
+}
+
+// Colours as the console numbers them: red 4, green 2, blue 1.
+WORD Colour(int ansi) {
+  const int c = ansi % 10;
+  return static_cast<WORD>(((c & 1) ? 4 : 0) | (c & 2) | ((c & 4) ? 1 : 0));
+}
+
+void SetGraphics(const Sequence& q) {
+  WORD a = gConsole.attributes;
+  for (int k = 0; k < q.count; ++k) {
+    const int n = q.numbers[k];
+    if (n == 0) {
+      a = gConsole.plain;
+    } else if (n == 1) {
+      a |= FOREGROUND_INTENSITY;
+    } else if (n >= 30 && n <= 37) {
+      a = static_cast<WORD>((a & ~0x07) | Colour(n));
+    } else if (n >= 40 && n <= 47) {
+      a = static_cast<WORD>((a & ~0x70) | Colour(n) << 4);
+    }
+  }
+  gConsole.attributes = a;
+  SetConsoleTextAttribute(gConsole.out, a);
+}
+
+// The sequences the program writes, as console calls. Rows and columns
+// count from the top left of the window, as a terminal counts them.
+void Call(std::string_view s) {
+  FlushWide();
+  const Sequence q = Parse(s);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(gConsole.out, &info)) return;
+  const SMALL_RECT& window = info.srWindow;
+  if (q.final == 'H' || q.final == 'f') {
+    const int row = q.numbers[0] > 0 ? q.numbers[0] - 1 : 0;
+    const int column = q.count > 1 && q.numbers[1] > 0 ? q.numbers[1] - 1 : 0;
+    COORD at;
+    at.X = static_cast<SHORT>(window.Left + std::min(column, window.Right - window.Left));
+    at.Y = static_cast<SHORT>(window.Top + std::min(row, window.Bottom - window.Top));
+    SetConsoleCursorPosition(gConsole.out, at);
+  } else if (q.final == 'J' && q.numbers[0] == 2) {
+    const DWORD width = static_cast<DWORD>(info.dwSize.X);
+    const DWORD cells = width * static_cast<DWORD>(window.Bottom - window.Top + 1);
+    const COORD top = {0, window.Top};
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(gConsole.out, L' ', cells, top, &done);
+    FillConsoleOutputAttribute(gConsole.out, gConsole.attributes, cells, top, &done);
+  } else if (q.final == 'm') {
+    SetGraphics(q);
+  } else if ((q.final == 'h' || q.final == 'l') &&
+             ((q.marker == '>' && q.numbers[0] == 5) || (q.marker == '?' && q.numbers[0] == 25))) {
+    // "\x1b[>5h" hides the cursor, "\x1b[?25h" shows it.
+    ShowCursor((q.final == 'h') == (q.marker == '?'));
+  }
+  // Anything else (the alternate screen among them) such a console lacks.
+}
+
 // The console knows the cursor sequences in their VT form only.
 void PutEscape(const char* seq, int len) {
   const std::string_view s(seq, static_cast<std::size_t>(len));
+  if (gConsole.look == Look::kCalls) {
+    if (s.size() >= 3 && s[1] == '[') Call(s);
+    return;
+  }
   if (s == "\x1b[>5h") {
     PutAscii("\x1b[?25l", 6);
   } else if (s == "\x1b[>5l") {
@@ -139,15 +318,50 @@ void ConsoleOut(const char* bytes, std::size_t n) {
 void ConsoleFlush() {
   if (gConsole.used > 0) WriteAll(gConsole.out, gConsole.bytes, static_cast<std::size_t>(gConsole.used));
   gConsole.used = 0;
-  const wchar_t* p = gConsole.wide;
-  DWORD left = static_cast<DWORD>(gConsole.wideUsed);
-  while (left > 0) {
-    DWORD written = 0;
-    if (!WriteConsoleW(gConsole.out, p, left, &written, nullptr) || written == 0) break;
-    p += written;
-    left -= written;
+  FlushWide();
+}
+
+void EnterFullScreen() {
+  if (gConsole.mode == Mode::kUnset) Setup();
+  ConsoleFlush();
+  if (gConsole.mode != Mode::kConsole) return;
+  gConsole.fullScreen = true;
+  if (gConsole.look == Look::kSequences) PutAscii("\x1b[?1049h", 8);
+  ConsoleFlush();
+}
+
+void LeaveFullScreen() {
+  ConsoleFlush();
+  if (gConsole.mode != Mode::kConsole) return;
+  if (gConsole.look == Look::kSequences) {
+    if (gConsole.fullScreen) PutAscii("\x1b[?1049l", 8);
+    PutAscii("\x1b[0m\x1b[?25h", 10);
+  } else {
+    gConsole.attributes = gConsole.plain;
+    SetConsoleTextAttribute(gConsole.out, gConsole.plain);
+    ShowCursor(true);
   }
-  gConsole.wideUsed = 0;
+  gConsole.fullScreen = false;
+  ConsoleFlush();
+}
+
+void ResetConsoleLook() {
+  if (gConsole.mode != Mode::kConsole) return;
+  if (gConsole.look == Look::kSequences) {
+    static constexpr wchar_t kLeave[] = L"\x1b[?1049l\x1b[0m\x1b[?25h";
+    static constexpr wchar_t kPlain[] = L"\x1b[0m\x1b[?25h";
+    const wchar_t* text = gConsole.fullScreen ? kLeave : kPlain;
+    DWORD written = 0;
+    WriteConsoleW(gConsole.out, text, static_cast<DWORD>(std::wcslen(text)), &written, nullptr);
+  } else {
+    SetConsoleTextAttribute(gConsole.out, gConsole.plain);
+    CONSOLE_CURSOR_INFO cursor;
+    if (GetConsoleCursorInfo(gConsole.out, &cursor)) {
+      cursor.bVisible = TRUE;
+      SetConsoleCursorInfo(gConsole.out, &cursor);
+    }
+  }
+  gConsole.fullScreen = false;
 }
 
 }  // namespace tamsek::host

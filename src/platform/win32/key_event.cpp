@@ -30,10 +30,28 @@ int KeyEventBytes(const KEY_EVENT_RECORD& key, unsigned char* out) {
       return 2;
     }
   }
+  // These are their control bytes, also where a console leaves the
+  // character out (Wine gives ESC without one).
+  switch (key.wVirtualKeyCode) {
+    case VK_ESCAPE:
+      out[0] = 0x1B;
+      return 1;
+    case VK_RETURN:
+      out[0] = 0x0D;
+      return 1;
+    case VK_BACK:
+      out[0] = 0x08;
+      return 1;
+    case VK_TAB:
+      out[0] = 0x09;
+      return 1;
+    default:
+      break;
+  }
   const wchar_t c = key.uChar.UnicodeChar;
   if (c == 0) return 0;
   if (c < 0x80) {
-    out[0] = static_cast<unsigned char>(c == L'\n' ? L'\r' : c);  // Enter is CR
+    out[0] = static_cast<unsigned char>(c);
     return 1;
   }
   char sjis[3];

@@ -5,8 +5,11 @@
 // flow.
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/host.h"
 #include "platform/win32/console_modes.h"
+#include "platform/win32/console_screen.h"
 
 namespace tamsek::host {
 
@@ -24,15 +27,8 @@ SavedMode gInput;
 bool gActive = false;
 bool gHandlerInstalled = false;
 
-// Attributes reset and the cursor shown, as the shell expects it.
-constexpr wchar_t kPlainCursor[] = L"\x1b[0m\x1b[?25h";
-// Where the program itself leaves the cursor when it ends: column 0, row 17.
-constexpr wchar_t kEndPosition[] = L"\x1b[18;01H";
-
-void WriteFixed(const wchar_t* text, DWORD n) {
-  DWORD written = 0;
-  if (gOutput.taken) WriteConsoleW(gOutput.handle, text, n, &written, nullptr);
-}
+char gKept[2048];
+std::size_t gKeptLen = 0;
 
 bool Take(SavedMode& saved, DWORD std, DWORD set, DWORD clear) {
   if (saved.taken) return true;
@@ -56,8 +52,7 @@ BOOL WINAPI OnConsoleEnd(DWORD) {
   AcquireSRWLockExclusive(&gLock);
   if (gActive) {
     gActive = false;
-    WriteFixed(kEndPosition, sizeof kEndPosition / sizeof kEndPosition[0] - 1);
-    WriteFixed(kPlainCursor, sizeof kPlainCursor / sizeof kPlainCursor[0] - 1);
+    ResetConsoleLook();
   }
   GiveBack(gInput);
   GiveBack(gOutput);
@@ -97,7 +92,8 @@ void RestoreConsoleModes() {
 
 void BeginScreen() {
   if (gActive) return;
-  ConsoleFlush();  // sets the output up as well
+  gKeptLen = 0;
+  EnterFullScreen();  // what came before stays on the shell's screen
   TakeConsoleInput();
   AcquireSRWLockExclusive(&gLock);
   gActive = true;
@@ -109,18 +105,25 @@ void EndScreen() {
   ConsoleFlush();
   AcquireSRWLockExclusive(&gLock);
   gActive = false;
-  WriteFixed(kPlainCursor, sizeof kPlainCursor / sizeof kPlainCursor[0] - 1);
   // Keys typed at the browser are not for the shell.
   if (gInput.taken) FlushConsoleInputBuffer(gInput.handle);
   GiveBack(gInput);
+  const bool output = gOutput.taken;
   ReleaseSRWLockExclusive(&gLock);
+  LeaveFullScreen();
+  if (output && gKeptLen > 0) {
+    ConsoleOut(gKept, gKeptLen);
+    if (gKept[gKeptLen - 1] != '\n') ConsoleOut("\n", 1);
+    LeaveFullScreen();  // the message's colours do not stay either
+  }
+}
+
+void KeepAfterScreen(const char* bytes, std::size_t n) {
+  gKeptLen = n <= sizeof gKept ? n : 0;  // never half a character or sequence
+  std::memcpy(gKept, bytes, gKeptLen);
 }
 
 // A console program is never suspended and resumed: nothing to redraw for.
 void SetRedraw(void (*)()) {}
-
-// The browser draws on the console's one screen buffer, which stays as it
-// was left: nothing was hidden that must be shown again.
-void KeepAfterScreen(const char*, std::size_t) {}
 
 }  // namespace tamsek::host
