@@ -63,15 +63,16 @@ TEST_F(UnlistableDirectory, EnteringOneStaysWhereItWasAndTheNextKeyClearsTheMess
     mode_t mode;
   };
   for (const Case& c : {Case{"unreadable", 0}, Case{"not searchable", 0444}, Case{"not readable", 0111}}) {
-    const std::string locked = home_ + "/locked";
+    // A directory of directories only: where "locked" stands is known.
+    const std::string dir = base_ / "dirs";
+    const std::string locked = dir + "/locked";
+    mkdir(dir.c_str(), 0755);
     mkdir(locked.c_str(), 0755);
     test::WriteFile(locked + "/inner.txt", "inner\n");
     chmod(locked.c_str(), c.mode);
-    // Down to "locked" (memo.txt stands first), Enter, then a key of no use.
-    const std::vector<std::string> dirs = test::HostOrder(home_, {"..", "locked"});
-    const int at = dirs[0] == "locked" ? 1 : 2;  // after memo.txt
-    const std::string out = Run(home_, test::DownTo(at) + "\rx");
-    const std::string home = test::DosDirectory(home_);
+    // Down to "locked", Enter, then a key of no use.
+    const std::string out = Run(dir, test::DownTo(test::DirectoryIndex(dir, "locked")) + "\rx");
+    const std::string home = test::DosDirectory(dir);
     const std::size_t message = out.find(kCannotEnter);
     ASSERT_NE(message, std::string::npos) << c.what << "\n" << test::Utf8(out);
     // Back on the directory row of home, before the message.
@@ -82,7 +83,7 @@ TEST_F(UnlistableDirectory, EnteringOneStaysWhereItWasAndTheNextKeyClearsTheMess
     EXPECT_NE(out.find(lockedSelected, message), std::string::npos) << c.what;
     EXPECT_NE(out.find(kFirstKeyClear, message), std::string::npos) << c.what;
     chmod(locked.c_str(), 0755);
-    test::Shell("rm -rf " + test::ShellQuote(locked));
+    test::Shell("rm -rf " + test::ShellQuote(dir));
   }
 }
 
