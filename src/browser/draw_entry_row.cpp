@@ -8,6 +8,7 @@
 #include "browser/shown_text.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "console/texts.h"
 #include "document/byte_sink.h"
 
 namespace tamsek {
@@ -49,7 +50,7 @@ void DrawEntryRow(int index, int selected) {
         break;
       case HtmUpToDate:
         row.Append(esc::kWhite);
-        row.Append("\xa5");  // ･
+        row.Append(text::kUpToDateMark.sjis);
         break;
       default:
         row.Append(esc::kWhite);

@@ -35,9 +35,6 @@ static_assert(sizeof(FileEntry) == 80);
 extern FileEntry FileTable[kFileTableEntries];
 extern host::FindRecord FoundFile;
 
-// "←" in Shift-JIS: the name of the parent entry.
-inline constexpr char kParentName[] = "\x81\xa9";
-
 // A text entry's name holds ".txt"; every other used entry is a directory.
 bool IsTextEntry(const FileEntry& entry);
 

@@ -4,6 +4,7 @@
 
 #include "browser/file_table.h"
 #include "browser/parent_directory.h"
+#include "console/texts.h"
 #include "document/current_directory.h"
 #include "platform/host.h"
 
@@ -34,7 +35,8 @@ bool ScanDirectory() {
         entry.name[0] = '\0';
         continue;
       }
-      if (std::strcmp(entry.name, "..") == 0) std::memcpy(entry.name, kParentName, sizeof kParentName);
+      if (std::strcmp(entry.name, "..") == 0)
+        std::memcpy(entry.name, text::kParentName.sjis.data(), text::kParentName.sjis.size() + 1);
       ++next;
     }
   }

@@ -9,6 +9,7 @@
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/locate.h"
+#include "console/texts.h"
 #include "document/two_byte_char.h"
 #include "platform/host.h"
 
@@ -68,7 +69,9 @@ int EntryLeft(const char* left) {
   for (int i = 0; i < Browser.entryCount; ++i) {
     const FileEntry& entry = FileTable[i];
     char path[kPathRoom];
-    if (IsTextEntry(entry) || std::strcmp(entry.name, kParentName) == 0 || !ComposePath(entry.name, path)) continue;
+    if (IsTextEntry(entry) || std::strcmp(entry.name, text::kParentName.sjis.data()) == 0 ||
+        !ComposePath(entry.name, path))
+      continue;
     if (host::SameFile(path, leftPath)) return i;
   }
   return -1;
@@ -122,7 +125,7 @@ int SelectEntry() {
   }
   if (Browser.entryCount == 0) {
     ConsoleWrite(esc::kYellow);
-    ConsoleWrite(kNoFiles);
+    ConsoleWrite(text::kNoFiles.sjis);
     return kSelectQuit;
   }
 

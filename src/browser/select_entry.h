@@ -16,9 +16,6 @@ struct BrowserState {
 
 extern BrowserState Browser;
 
-// "ﾌｧｲﾙがありません", in yellow at row 2, when the list is empty.
-inline constexpr char kNoFiles[] = "\xcc\xa7\xb2\xd9\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
-
 inline constexpr int kWindowRows = 10;
 inline constexpr int kWindowTop = 2;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/console_sink.h"
+#include "console/texts.h"
 #include "document/byte_search.h"
 #include "document/two_byte_char.h"
 
@@ -33,11 +34,8 @@ int ExtractLine(JobBuffers& job, const char* text, int position) {
   while (j > 0 && IsLeadByte(static_cast<unsigned char>(src[j - 1]))) --j;
   while (j < kLineCapacity) j += IsTwoByteChar(src + j) + 1;
   std::memcpy(line, src, static_cast<std::size_t>(j));
-  // "ｴﾗｰ:行取出処理で文字数をｵｰﾊﾞｰしました %u\n", without a colour sequence.
-  ConsolePrint(
-      "\xb4\xd7\xb0:\x8d\x73\x8e\xe6\x8f\x6f\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xf0"
-      "\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\n",
-      static_cast<unsigned>(j));
+  // Shown without a colour sequence, unlike the passes' messages.
+  ConsolePrint(text::kLineTooLong.sjis.data(), static_cast<unsigned>(j));
   line[j] = '\0';
   return j;
 }

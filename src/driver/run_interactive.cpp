@@ -12,6 +12,7 @@
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/locate.h"
+#include "console/texts.h"
 #include "document/current_directory.h"
 #include "driver/job_names.h"
 #include "driver/message_area.h"
@@ -22,27 +23,7 @@ namespace tamsek {
 
 namespace {
 
-// " Velmor TAMSEK  Ver99B" ... "終了:ESC or Q "
-constexpr char kBanner[] = " Velmor TAMSEK  Ver99B                                            \x8fI\x97\xb9:ESC or Q ";
-// "---ﾌｧｲﾙ名-------日付---時刻----ﾌｧｲﾙ内容-----------------------------------------"
-constexpr char kHeader[] =
-    "---\xcc\xa7\xb2\xd9\x96\xbc-------\x93\xfa\x95t---\x8e\x9e\x8d\x8f----\xcc\xa7\xb2\xd9\x93\xe0\x97"
-    "e-----------------------------------------";
-static_assert(sizeof kBanner - 1 == 80 && sizeof kHeader - 1 == 80);
-// " CHTMLに変換するﾌｧｲﾙを選びEnterｷｰを押します\n"
-constexpr char kInstruction1[] =
-    " CHTML\x82\xc9\x95\xcf\x8a\xb7\x82\xb7\x82\xe9\xcc\xa7\xb2\xd9\x82\xf0\x91I\x82\xd1"
-    "Enter\xb7\xb0\x82\xf0\x89\x9f\x82\xb5\x82\xdc\x82\xb7\n";
-// " 変換されたﾌｧｲﾙは 同じファイル名で xxxx.htm になります"
-constexpr char kInstruction2[] =
-    " \x95\xcf\x8a\xb7\x82\xb3\x82\xea\x82\xbd\xcc\xa7\xb2\xd9\x82\xcd \x93\xaf\x82\xb6\x83t\x83@\x83"
-    "C\x83\x8b\x96\xbc\x82\xc5 xxxx.htm \x82\xc9\x82\xc8\x82\xe8\x82\xdc\x82\xb7";
-// "ｴﾗｰ:ﾃﾞｨﾚｸﾄﾘに入れません"
-constexpr char kCannotEnter[] =
-    "\xb4\xd7\xb0:\xc3\xde\xa8\xda\xb8\xc4\xd8\x82\xc9\x93\xfc\x82\xea\x82\xdc\x82\xb9\x82\xf1";
-// "ｴﾗｰ:ﾃﾞｨﾚｸﾄﾘ名が長すぎます\n"
-constexpr char kPathTooLong[] =
-    "\xb4\xd7\xb0:\xc3\xde\xa8\xda\xb8\xc4\xd8\x96\xbc\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7\n";
+static_assert(text::kBanner.sjis.size() == 80 && text::kHeader.sjis.size() == 80);
 
 constexpr std::int16_t kReportRow = 17;
 constexpr std::size_t kLongestName = 12;  // 8.3
@@ -52,14 +33,14 @@ void DrawFrame() {
   ConsoleWrite(esc::kHideCursor);
   Locate(0, 0);
   ConsoleWrite(esc::kWhiteOnCyan);
-  ConsoleWrite(kBanner);
+  ConsoleWrite(text::kBanner.sjis);
   Locate(0, 1);
   ConsoleWrite(esc::kGreen);
-  ConsoleWrite(kHeader);
+  ConsoleWrite(text::kHeader.sjis);
   Locate(0, 14);
   ConsoleWrite(esc::kWhite);
-  ConsoleWrite(kInstruction1);
-  ConsoleWrite(kInstruction2);
+  ConsoleWrite(text::kInstruction1.sjis);
+  ConsoleWrite(text::kInstruction2.sjis);
 }
 
 void DrawDirectoryRow() {
@@ -123,7 +104,7 @@ void LeaveUnlistableDirectory() {
   DrawDirectoryRow();
   ConsoleWrite(esc::kWhite);
   ClearRect(0, 16, 79, 23);  // a job's message about the same directory
-  ShowError(kCannotEnter);
+  ShowError(text::kCannotEnter.sjis);
 }
 
 // The list came up empty: the program ends, and its reason stays on the
@@ -132,8 +113,9 @@ void KeepNoFilesAfterScreen() {
   char last[64];
   const std::size_t yellow = esc::kYellow.size();
   std::memcpy(last, esc::kYellow.data(), yellow);
-  std::memcpy(last + yellow, kNoFiles, sizeof kNoFiles - 1);
-  KeepMessageAfterScreen(std::string_view(last, yellow + sizeof kNoFiles - 1));
+  const std::string_view noFiles = text::kNoFiles.sjis;
+  std::memcpy(last + yellow, noFiles.data(), noFiles.size());
+  KeepMessageAfterScreen(std::string_view(last, yellow + noFiles.size()));
 }
 
 }  // namespace
@@ -176,10 +158,10 @@ void RunInteractive() {
       ConvertEntry(entry.name);
       continue;
     }
-    if (std::strcmp(entry.name, kParentName) == 0) {
+    if (std::strcmp(entry.name, text::kParentName.sjis.data()) == 0) {
       CutLastName(CurrentDirectory);
     } else if (!EnterDirectory(entry.name)) {
-      ShowError(kPathTooLong);
+      ShowError(text::kPathTooLong.sjis);
       continue;
     }
     moved = true;

@@ -2,6 +2,7 @@
 
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "console/texts.h"
 #include "document/current_directory.h"
 #include "document/job_buffers.h"
 #include "document/load_source.h"
@@ -17,20 +18,19 @@ namespace tamsek {
 
 namespace {
 
-void ShowError(const char* message) {
+void ShowError(std::string_view message) {
   ConsoleWrite(esc::kYellow);
   ConsoleWrite(message);
 }
 
-const char* LoadMessage(int result) {
+std::string_view LoadMessage(int result) {
   switch (result) {
-    case kLoadTooLarge:  // ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています
-      return "\xb4\xd7\xb0:\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9\x82\xaa\x8d\xc5\x91\xe5\x97"
-             "e\x97\xca\x82\xcc 8K\xca\xde\xb2\xc4\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7\n";
-    case kLoadEmpty:  // ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです
-      return "\xb4\xd7\xb0:\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9\x82\xaa 0\xca\xde\xb2\xc4\x82\xc5\x82\xb7\n";
-    default:  // ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません
-      return "\xb4\xd7\xb0:\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n";
+    case kLoadTooLarge:
+      return text::kSourceTooLarge.sjis;
+    case kLoadEmpty:
+      return text::kSourceEmpty.sjis;
+    default:
+      return text::kNoSource.sjis;
   }
 }
 
@@ -63,10 +63,7 @@ bool RunJob(const char* inputName, const char* outputName) {
     return false;
   }
   if (NamesSameFile(inputName, outputName)) {
-    // ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです
-    ShowError(
-        "\xb4\xd7\xb0:"
-        "htm\xcc\xa7\xb2\xd9\x82\xaa\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9\x82\xc6\x93\xaf\x82\xb6\x82\xc5\x82\xb7\n");
+    ShowError(text::kPageIsSource.sjis);
     return false;
   }
 
@@ -82,13 +79,11 @@ bool RunJob(const char* inputName, const char* outputName) {
 
   const int w = WritePage(finished, length, outputName);
   if (w == kWriteCannotOpen) {
-    ShowError(
-        "\xb4\xd7\xb0:htm\xcc\xa7\xb2\xd9\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\n");  // ｴﾗｰ:htmﾌｧｲﾙに書き込めません
+    ShowError(text::kCannotWritePage.sjis);
     return false;
   }
   if (w == kWriteFailed) {
-    ShowError(
-        "\xb4\xd7\xb0:htm\xcc\xa7\xb2\xd9\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x8e\xb8\x94s\n");  // ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗
+    ShowError(text::kPageWriteFailed.sjis);
     return false;
   }
   ShowReport(inputName, n, outputName, w);

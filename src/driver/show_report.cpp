@@ -5,6 +5,7 @@
 #include "browser/shown_text.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "console/texts.h"
 #include "driver/report_percent.h"
 
 namespace tamsek {
@@ -42,15 +43,15 @@ void WriteSize(unsigned percent, long size) {
   *o++ = '%';
   *o++ = ' ';
   o = PutNumber(o, size);
-  std::memcpy(o, "\xca\xde\xb2\xc4\n", 5);  // ﾊﾞｲﾄ
-  ConsoleWrite(line, static_cast<std::size_t>(o + 5 - line));
+  std::memcpy(o, text::kBytes.sjis.data(), text::kBytes.sjis.size());
+  ConsoleWrite(line, static_cast<std::size_t>(o - line) + text::kBytes.sjis.size());
 }
 
 }  // namespace
 
 void ShowReport(const char* inputName, long n, const char* outputName, long w) {
   ConsoleWrite(esc::kWhite);
-  ConsoleWrite("\x95\xcf\x8a\xb7\x82\xaa\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\n");  // 変換が終了しました
+  ConsoleWrite(text::kConverted.sjis);
   ConsoleWrite(esc::kCyan);
   WriteShownText(inputName);  // a name must not act on the terminal
   ConsoleWrite(esc::kWhiteOnCyan);

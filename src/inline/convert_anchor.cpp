@@ -4,6 +4,7 @@
 
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "console/texts.h"
 #include "document/job_buffers.h"
 #include "document/two_byte_char.h"
 #include "inline/convert_image_link.h"
@@ -33,11 +34,7 @@ bool AsTyped(const char* label, int n) {
 int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   if (length > kAnchorLimit) {
     ConsoleWrite(esc::kYellow);
-    // "ｴﾗｰ:<xx<xx>処理で文字数がｵｰﾊﾞｰしました %u文字\n"
-    ConsolePrint(
-        "\xb4\xd7\xb0:<xx<xx>\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0"
-        "\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
-        static_cast<unsigned>(length));
+    ConsolePrint(text::kAnchorTooLong.sjis.data(), static_cast<unsigned>(length));
     return 0;
   }
 

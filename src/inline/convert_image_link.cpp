@@ -4,6 +4,7 @@
 
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "console/texts.h"
 #include "document/two_byte_char.h"
 #include "inline/escape_plain_text.h"
 
@@ -36,11 +37,7 @@ bool HoldsTwoByteChar(const char* p, int n) {
 int ConvertImageLink(const char* segment, int length, ByteSink& out) {
   if (length > kImageLimit) {
     ConsoleWrite(esc::kYellow);
-    // "ｴﾗｰ:画像リンク処理で文字数をｵｰﾊﾞｰしました %u文字\n"
-    ConsolePrint(
-        "\xb4\xd7\xb0:\x89\xe6\x91\x9c\x83\x8a\x83\x93\x83N\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94"
-        "\x82\xf0\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
-        static_cast<unsigned>(length));
+    ConsolePrint(text::kImageTooLong.sjis.data(), static_cast<unsigned>(length));
     return 0;
   }
   // Tested in this order, the segment ends in '>', which pairs with nothing:

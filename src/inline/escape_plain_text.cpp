@@ -4,6 +4,7 @@
 
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "console/texts.h"
 #include "document/byte_search.h"
 #include "document/two_byte_char.h"
 
@@ -13,11 +14,7 @@ namespace {
 
 void ShowLimit(int j) {
   ConsoleWrite(esc::kYellow);
-  // "ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました %u文字\n"
-  ConsolePrint(
-      "\xb4\xd7\xb0:\x92\xca\x8f\xed\x95\xb6\x8e\x9a\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82"
-      "\xaa\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
-      static_cast<unsigned>(j));
+  ConsolePrint(text::kPlainTextTooLong.sjis.data(), static_cast<unsigned>(j));
 }
 
 // Appends the converted form of the space, '<' or '>' at p; the segment

@@ -2,6 +2,7 @@
 
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "console/texts.h"
 #include "document/byte_sink.h"
 #include "document/extract_line.h"
 #include "inline/convert_anchor.h"
@@ -52,21 +53,13 @@ int InlinePass(JobBuffers& job, const char* source, char* page) {
       q += length;
       if (out.Length() > kDocumentCapacity) {
         ConsoleWrite(esc::kYellow);
-        // "ｴﾗｰ:LINK処理で文字数がｵｰﾊﾞｰしました %u文字\n"
-        ConsolePrint(
-            "\xb4\xd7\xb0:LINK\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0\x82"
-            "\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
-            static_cast<unsigned>(out.Length()));
+        ConsolePrint(text::kInlineTooLong.sjis.data(), static_cast<unsigned>(out.Length()));
         return -1;  // the later passes work on the unconverted text
       }
     }
     if (i > kInlineLineLimit) {
       ConsoleWrite(esc::kYellow);
-      // "ｴﾗｰ:LINK処理で行数をｵｰﾊﾞｰしました %u行\n"
-      ConsolePrint(
-          "\xb4\xd7\xb0:LINK\x8f\x88\x97\x9d\x82\xc5\x8ds\x90\x94\x82\xf0\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82"
-          "\xb5\x82\xbd %u\x8ds\n",
-          static_cast<unsigned>(i));
+      ConsolePrint(text::kInlineTooManyLines.sjis.data(), static_cast<unsigned>(i));
       break;
     }
   }

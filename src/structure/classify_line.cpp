@@ -1,11 +1,20 @@
 #include "structure/classify_line.h"
 
+#include <cstring>
+#include <string_view>
+
+#include "console/texts.h"
 #include "structure/line_kinds.h"
+
 namespace tamsek {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A line holds at least its newline, and a NUL follows it, so comparing up
+// to two bytes never reads past the line's room.
+bool StartsWith(const char* line, std::string_view piece) { return std::memcmp(line, piece.data(), piece.size()) == 0; }
 
 // The value of a numbered line (one or two digits, then the first '.' of the
 // line), or -1 when the line is not one.
@@ -21,8 +30,8 @@ char KindOf(const char* line, int length, int i, const LinesAbove& above) {
   if (length == 1 && line[0] == '\n') return kBlankLine;
   if (length == 2 && line[0] == '<' && line[1] == '\n') return above.marker == kBlockStart ? kBlockEnd : kBlockStart;
   if ((length == 2 && line[0] == '-' && line[1] == '\n') ||
-      (length == 3 && line[0] == '\x81' && line[1] == '\x7c' && line[2] == '\n')) {
-    return kRuleLine;  // "-" or "－"
+      (length == 3 && StartsWith(line, text::kRuleDash.sjis) && line[2] == '\n')) {
+    return kRuleLine;
   }
   if (line[0] == ' ') {
     for (int k = 1; k <= length - 2; ++k) {
@@ -30,7 +39,7 @@ char KindOf(const char* line, int length, int i, const LinesAbove& above) {
     }
     return kBlankLine;
   }
-  if ((line[0] == '\x81' && line[1] == '\x45') || line[0] == '\xa5') return kBulletLine;  // "・" or "･"
+  if (StartsWith(line, text::kBullet.sjis) || StartsWith(line, text::kHalfWidthBullet.sjis)) return kBulletLine;
   const int v = NumberedValue(line);
   if (v == 1) return kFirstListItem;
   if (v >= 0 && i >= 2 && above.listCount != 0 && v == above.listCount) return kNextListItem;

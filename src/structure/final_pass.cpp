@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
+#include "console/texts.h"
 #include "document/byte_search.h"
 #include "document/byte_sink.h"
 #include "document/extract_line.h"
@@ -17,10 +19,8 @@ namespace {
 constexpr int kTabsAtOnce = 32;
 constexpr auto kTabSpaces = [] {
   std::array<char, 8 * kTabsAtOnce> spaces{};
-  for (std::size_t k = 0; k < spaces.size(); k += 2) {
-    spaces[k] = '\x81';
-    spaces[k + 1] = '\x40';
-  }
+  const std::string_view space = text::kFullWidthSpace.sjis;
+  for (std::size_t k = 0; k < spaces.size(); ++k) spaces[k] = space[k % space.size()];
   return spaces;
 }();
 

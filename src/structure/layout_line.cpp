@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console_sink.h"
+#include "console/texts.h"
 #include "structure/layout_limits.h"
 #include "structure/line_kinds.h"
 
@@ -54,7 +55,7 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, ByteSink& o
   const int start = out.Length();
 
   if (length > (i == 0 ? kTitleTextLimit : kLayoutTextLimit)) {
-    ConsolePrint(kLayoutLengthMessage, static_cast<unsigned>(length));
+    ConsolePrint(text::kLayoutTooLong.sjis.data(), static_cast<unsigned>(length));
     out.Append(text, length);
     out.Append("\n");
     return out.Length() - start;
@@ -110,9 +111,9 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, ByteSink& o
     case kBulletLine: {
       if (prev != kBulletLine) out.Append("<UL>");
       out.Append("<LI>");
-      const int skip = StartsWith(text, length, "\x81\x45") ? 2
-                       : StartsWith(text, length, "\xa5")   ? 1
-                                                            : 0;  // "・", "･"
+      const int skip = StartsWith(text, length, text::kBullet.sjis)            ? 2
+                       : StartsWith(text, length, text::kHalfWidthBullet.sjis) ? 1
+                                                                               : 0;
       out.Append(text + skip, length - skip);
       out.Append(next != kBulletLine ? "</UL>\n" : "\n");
       break;

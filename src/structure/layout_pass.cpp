@@ -2,6 +2,7 @@
 
 #include "console/console_sink.h"
 #include "console/escapes.h"
+#include "console/texts.h"
 #include "document/byte_sink.h"
 #include "document/extract_line.h"
 #include "structure/layout_limits.h"
@@ -27,11 +28,11 @@ int LayoutPass(JobBuffers& job, const char* source, char* page) {
     const int outLength = LayoutLine(job, i, line, line[n - 1] == '\n' ? n - 1 : n, laidOut);
     if (i > kLayoutLineLimit) {
       ConsoleWrite(esc::kYellow);
-      ConsolePrint(kLayoutLineCountMessage, static_cast<unsigned>(i));
+      ConsolePrint(text::kLayoutTooManyLines.sjis.data(), static_cast<unsigned>(i));
       break;
     }
     if (laidOut.Length() > kDocumentCapacity) {
-      ConsolePrint(kLayoutLengthMessage, static_cast<unsigned>(out.Length() + outLength));
+      ConsolePrint(text::kLayoutTooLong.sjis.data(), static_cast<unsigned>(out.Length() + outLength));
       break;
     }
     out = laidOut;
@@ -41,7 +42,7 @@ int LayoutPass(JobBuffers& job, const char* source, char* page) {
     out.Append("</BODY></HTML>\n");
   } else {
     ConsoleWrite(esc::kYellow);
-    ConsolePrint(kLayoutLengthMessage, static_cast<unsigned>(out.Length() + kClosingLineLength));
+    ConsolePrint(text::kLayoutTooLong.sjis.data(), static_cast<unsigned>(out.Length() + kClosingLineLength));
   }
   return out.Terminate();
 }

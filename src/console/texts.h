@@ -1,0 +1,143 @@
+// Every Shift-JIS text the program shows or looks for, in one place: the
+// bytes it uses, and beside them the same text readable in the source. A test
+// checks that each `sjis` is the Shift-JIS form of its `readable`.
+#pragma once
+
+#include <string_view>
+
+namespace tamsek {
+
+struct FixedText {
+  std::string_view sjis;        // the bytes the program writes or compares
+  std::u8string_view readable;  // the same text as UTF-8, for the reader and the test
+};
+
+namespace text {
+
+// Messages of a conversion job.
+inline constexpr FixedText kSourceTooLarge{
+    "\xb4\xd7\xb0:\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9\x82\xaa\x8d\xc5\x91\xe5\x97"
+    "e\x97\xca\x82\xcc 8K\xca\xde\xb2\xc4\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7\n",
+    u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています\n"};
+inline constexpr FixedText kSourceEmpty{
+    "\xb4\xd7\xb0:\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9\x82\xaa 0\xca\xde\xb2\xc4\x82\xc5\x82\xb7\n",
+    u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"};
+inline constexpr FixedText kNoSource{
+    "\xb4\xd7\xb0:\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
+    u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません\n"};
+inline constexpr FixedText kPageIsSource{
+    "\xb4\xd7\xb0:"
+    "htm\xcc\xa7\xb2\xd9\x82\xaa\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9\x82\xc6\x93\xaf\x82\xb6\x82\xc5\x82\xb7\n",
+    u8"ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n"};
+inline constexpr FixedText kCannotWritePage{
+    "\xb4\xd7\xb0:htm\xcc\xa7\xb2\xd9\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\n",
+    u8"ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n"};
+inline constexpr FixedText kPageWriteFailed{
+    "\xb4\xd7\xb0:htm\xcc\xa7\xb2\xd9\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x8e\xb8\x94s\n", u8"ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n"};
+// A line cut at the line limit; no colour before it.
+inline constexpr FixedText kLineTooLong{
+    "\xb4\xd7\xb0:"
+    "\x8ds\x8e\xe6\x8fo\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xf0\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82"
+    "\xb5\x82\xbd %u\n",
+    u8"ｴﾗｰ:行取出処理で文字数をｵｰﾊﾞｰしました %u\n"};
+inline constexpr FixedText kPlainTextTooLong{
+    "\xb4\xd7\xb0:"
+    "\x92\xca\x8f\xed\x95\xb6\x8e\x9a\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0\x82"
+    "\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
+    u8"ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました %u文字\n"};
+inline constexpr FixedText kImageTooLong{
+    "\xb4\xd7\xb0:"
+    "\x89\xe6\x91\x9c\x83\x8a\x83\x93\x83N\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xf0\xb5\xb0\xca\xde\xb0"
+    "\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
+    u8"ｴﾗｰ:画像リンク処理で文字数をｵｰﾊﾞｰしました %u文字\n"};
+inline constexpr FixedText kAnchorTooLong{
+    "\xb4\xd7\xb0:<xx<xx>"
+    "\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd "
+    "%u\x95\xb6\x8e\x9a\n",
+    u8"ｴﾗｰ:<xx<xx>処理で文字数がｵｰﾊﾞｰしました %u文字\n"};
+inline constexpr FixedText kInlineTooLong{
+    "\xb4\xd7\xb0:"
+    "LINK\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd "
+    "%u\x95\xb6\x8e\x9a\n",
+    u8"ｴﾗｰ:LINK処理で文字数がｵｰﾊﾞｰしました %u文字\n"};
+inline constexpr FixedText kInlineTooManyLines{
+    "\xb4\xd7\xb0:"
+    "LINK\x8f\x88\x97\x9d\x82\xc5\x8ds\x90\x94\x82\xf0\xb5\xb0\xca\xde\xb0\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x8ds\n",
+    u8"ｴﾗｰ:LINK処理で行数をｵｰﾊﾞｰしました %u行\n"};
+inline constexpr FixedText kLayoutTooLong{
+    "\xb4\xd7\xb0:"
+    "\xda\xb2\xb1\xb3\xc4\x92\xc7\x89\xc1\x8f\x88\x97\x9d\x82\xc5\x95\xb6\x8e\x9a\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0"
+    "\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x95\xb6\x8e\x9a\n",
+    u8"ｴﾗｰ:ﾚｲｱｳﾄ追加処理で文字数がｵｰﾊﾞｰしました %u文字\n"};
+inline constexpr FixedText kLayoutTooManyLines{
+    "\xb4\xd7\xb0:"
+    "\xda\xb2\xb1\xb3\xc4\xc0\xb8\xde\x92\xc7\x89\xc1\x8f\x88\x97\x9d\x82\xc5\x8ds\x90\x94\x82\xaa\xb5\xb0\xca\xde\xb0"
+    "\x82\xb5\x82\xdc\x82\xb5\x82\xbd %u\x8ds\n",
+    u8"ｴﾗｰ:ﾚｲｱｳﾄﾀｸﾞ追加処理で行数がｵｰﾊﾞｰしました %u行\n"};
+// The report's first line.
+inline constexpr FixedText kConverted{"\x95\xcf\x8a\xb7\x82\xaa\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\n",
+                                      u8"変換が終了しました\n"};
+// After each size in the report.
+inline constexpr FixedText kBytes{"\xca\xde\xb2\xc4\n", u8"ﾊﾞｲﾄ\n"};
+
+// The browser's screen.
+// Row 0, 80 columns.
+inline constexpr FixedText kBanner{
+    " Velmor TAMSEK  Ver99B                                            \x8fI\x97\xb9:ESC or Q ",
+    u8" Velmor TAMSEK  Ver99B                                            終了:ESC or Q "};
+// Row 1, 80 columns.
+inline constexpr FixedText kHeader{
+    "---\xcc\xa7\xb2\xd9\x96\xbc-------\x93\xfa\x95t---\x8e\x9e\x8d\x8f----\xcc\xa7\xb2\xd9\x93\xe0\x97"
+    "e-----------------------------------------",
+    u8"---ﾌｧｲﾙ名-------日付---時刻----ﾌｧｲﾙ内容-----------------------------------------"};
+inline constexpr FixedText kInstruction1{
+    " CHTML\x82\xc9\x95\xcf\x8a\xb7\x82\xb7\x82\xe9\xcc\xa7\xb2\xd9\x82\xf0\x91I\x82\xd1"
+    "Enter\xb7\xb0\x82\xf0\x89\x9f\x82\xb5\x82\xdc\x82\xb7\n",
+    u8" CHTMLに変換するﾌｧｲﾙを選びEnterｷｰを押します\n"};
+inline constexpr FixedText kInstruction2{
+    " \x95\xcf\x8a\xb7\x82\xb3\x82\xea\x82\xbd\xcc\xa7\xb2\xd9\x82\xcd \x93\xaf\x82\xb6\x83t\x83@\x83"
+    "C\x83\x8b\x96\xbc\x82\xc5 xxxx.htm \x82\xc9\x82\xc8\x82\xe8\x82\xdc\x82\xb7",
+    u8" 変換されたﾌｧｲﾙは 同じファイル名で xxxx.htm になります"};
+// In yellow at row 2, when the list is empty.
+inline constexpr FixedText kNoFiles{"\xcc\xa7\xb2\xd9\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1",
+                                    u8"ﾌｧｲﾙがありません"};
+inline constexpr FixedText kCannotEnter{
+    "\xb4\xd7\xb0:\xc3\xde\xa8\xda\xb8\xc4\xd8\x82\xc9\x93\xfc\x82\xea\x82\xdc\x82\xb9\x82\xf1",
+    u8"ｴﾗｰ:ﾃﾞｨﾚｸﾄﾘに入れません"};
+inline constexpr FixedText kPathTooLong{
+    "\xb4\xd7\xb0:\xc3\xde\xa8\xda\xb8\xc4\xd8\x96\xbc\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7\n",
+    u8"ｴﾗｰ:ﾃﾞｨﾚｸﾄﾘ名が長すぎます\n"};
+// Alone on a window smaller than the screen needs, cut to its width.
+inline constexpr FixedText kWindowTooSmall{
+    "\x89\xe6\x96\xca\x82\xaa\x8f\xac\x82\xb3\x82\xb7\x82\xac\x82\xdc\x82\xb7: "
+    "80x24\x88\xc8\x8f\xe3\x82\xc9\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2  ESC:\x8fI\x97\xb9",
+    u8"画面が小さすぎます: 80x24以上にしてください  ESC:終了"};
+// The name of the parent entry.
+inline constexpr FixedText kParentName{"\x81\xa9", u8"←"};
+// Before a text whose page is up to date.
+inline constexpr FixedText kUpToDateMark{"\xa5", u8"･"};
+
+// Characters the passes look for or write.
+// A rule line is this or "-" alone.
+inline constexpr FixedText kRuleDash{"\x81|", u8"－"};
+// A bullet line begins with this or with kHalfWidthBullet.
+inline constexpr FixedText kBullet{
+    "\x81"
+    "E",
+    u8"・"};
+inline constexpr FixedText kHalfWidthBullet{"\xa5", u8"･"};
+// A tab outside a block becomes four of these.
+inline constexpr FixedText kFullWidthSpace{"\x81@", u8"　"};
+
+// Every text above, for the test that checks them.
+inline constexpr const FixedText* kAll[] = {
+    &kSourceTooLarge, &kSourceEmpty,        &kNoSource,     &kPageIsSource,    &kCannotWritePage, &kPageWriteFailed,
+    &kLineTooLong,    &kPlainTextTooLong,   &kImageTooLong, &kAnchorTooLong,   &kInlineTooLong,   &kInlineTooManyLines,
+    &kLayoutTooLong,  &kLayoutTooManyLines, &kConverted,    &kBytes,           &kBanner,          &kHeader,
+    &kInstruction1,   &kInstruction2,       &kNoFiles,      &kCannotEnter,     &kPathTooLong,     &kParentName,
+    &kUpToDateMark,   &kRuleDash,           &kBullet,       &kHalfWidthBullet, &kFullWidthSpace,
+};
+
+}  // namespace text
+
+}  // namespace tamsek
