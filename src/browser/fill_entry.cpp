@@ -1,7 +1,8 @@
+#include "browser/fill_entry.h"
+
 #include <cstring>
 
 #include "browser/file_table.h"
-#include "browser/scan_directory.h"
 #include "document/current_directory.h"
 #include "document/two_byte_char.h"
 #include "platform/host.h"
@@ -42,18 +43,18 @@ void ReadPreview(FileEntry& entry) {
 
 }  // namespace
 
-void FillEntry(int index) {
+void FillEntry(int index, const host::FindRecord& found) {
   FileEntry& entry = FileTable[index];
-  std::memcpy(entry.name, FoundFile.name, kNameRoom);
+  std::memcpy(entry.name, found.name, kNameRoom);
   entry.name[kNameRoom - 1] = '\0';
   LowerSingleByteLetters(entry.name);
 
-  entry.size = FoundFile.size;
-  entry.year = static_cast<std::uint16_t>(FoundFile.date >> 9);
-  entry.month = static_cast<std::uint16_t>((FoundFile.date >> 5) & 0x0F);
-  entry.day = static_cast<std::uint16_t>(FoundFile.date & 0x1F);
-  entry.hour = static_cast<std::uint16_t>(FoundFile.time >> 11);
-  entry.minute = static_cast<std::uint16_t>((FoundFile.time >> 5) & 0x3F);
+  entry.size = found.size;
+  entry.year = static_cast<std::uint16_t>(found.date >> 9);
+  entry.month = static_cast<std::uint16_t>((found.date >> 5) & 0x0F);
+  entry.day = static_cast<std::uint16_t>(found.date & 0x1F);
+  entry.hour = static_cast<std::uint16_t>(found.time >> 11);
+  entry.minute = static_cast<std::uint16_t>((found.time >> 5) & 0x3F);
 
   // Cleared first, so the walk below never meets bytes of an earlier scan.
   std::memset(entry.preview, 0, sizeof entry.preview);

@@ -1,7 +1,8 @@
+#include "browser/mark_converted.h"
+
 #include <cstring>
 
 #include "browser/file_table.h"
-#include "browser/scan_directory.h"
 #include "document/current_directory.h"
 #include "platform/host.h"
 

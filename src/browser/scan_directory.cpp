@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "browser/file_table.h"
+#include "browser/fill_entry.h"
+#include "browser/mark_converted.h"
 #include "browser/parent_directory.h"
 #include "console/texts.h"
 #include "document/current_directory.h"
@@ -19,7 +21,7 @@ bool ScanDirectory() {
   if (ComposePath("*.txt", pattern)) {
     for (bool found = host::FindFirst(pattern, 0, FoundFile); found && next < kFileTableEntries;
          found = host::FindNext(FoundFile)) {
-      FillEntry(next++);
+      FillEntry(next++, FoundFile);
     }
   }
 
@@ -29,7 +31,7 @@ bool ScanDirectory() {
     searched = searched || found;
     for (; found && next < kFileTableEntries; found = host::FindNext(FoundFile)) {
       if ((FoundFile.attribute & host::kAttrDirectory) == 0) continue;  // a file without extension
-      FillEntry(next);
+      FillEntry(next, FoundFile);
       FileEntry& entry = FileTable[next];
       if (std::strcmp(entry.name, ".") == 0) {
         entry.name[0] = '\0';

@@ -9,10 +9,4 @@ namespace tamsek {
 // or may not be listed.
 bool ScanDirectory();
 
-// Entry `index` from FoundFile: lowered name, size, date, time, preview.
-void FillEntry(int index);
-
-// htmState of every entry from the ".htm" pages beside the texts.
-void MarkConverted();
-
 }  // namespace tamsek

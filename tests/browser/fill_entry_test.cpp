@@ -1,9 +1,10 @@
+#include "browser/fill_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "browser/file_table.h"
-#include "browser/scan_directory.h"
 #include "browser_test_support.h"
 #include "support/test_support.h"
 
@@ -19,11 +20,11 @@ class FillEntryTest : public ::testing::Test {
 
   // Fills entry 3 as the scan would from a found file of this name and size.
   const FileEntry& Fill(const char* foundName, std::uint32_t size) {
-    std::memset(&FoundFile, 0, sizeof FoundFile);
-    std::snprintf(FoundFile.name, sizeof FoundFile.name, "%s", foundName);
-    FoundFile.size = size;
+    host::FindRecord found{};
+    std::snprintf(found.name, sizeof found.name, "%s", foundName);
+    found.size = size;
     std::memset(FileTable[3].preview, 'Z', sizeof FileTable[3].preview);  // left by an earlier scan
-    FillEntry(3);
+    FillEntry(3, found);
     return FileTable[3];
   }
 
@@ -95,11 +96,11 @@ TEST_F(FillEntryTest, NameIsLoweredButTwoByteCharactersStayWhole) {
 }
 
 TEST_F(FillEntryTest, DateAndTimeComeFromThePackedFields) {
-  std::memset(&FoundFile, 0, sizeof FoundFile);
-  std::strcpy(FoundFile.name, "SUB");
-  FoundFile.date = static_cast<std::uint16_t>(19 << 9 | 3 << 5 | 7);       // 1999-03-07
-  FoundFile.time = static_cast<std::uint16_t>(9 << 11 | 5 << 5 | 58 / 2);  // 09:05:58
-  FillEntry(0);
+  host::FindRecord found{};
+  std::strcpy(found.name, "SUB");
+  found.date = static_cast<std::uint16_t>(19 << 9 | 3 << 5 | 7);       // 1999-03-07
+  found.time = static_cast<std::uint16_t>(9 << 11 | 5 << 5 | 58 / 2);  // 09:05:58
+  FillEntry(0, found);
   const FileEntry& e = FileTable[0];
   EXPECT_EQ(+e.year, 19);
   EXPECT_EQ(+e.month, 3);
@@ -107,9 +108,9 @@ TEST_F(FillEntryTest, DateAndTimeComeFromThePackedFields) {
   EXPECT_EQ(+e.hour, 9);
   EXPECT_EQ(+e.minute, 5);
 
-  FoundFile.date = static_cast<std::uint16_t>(127 << 9 | 12 << 5 | 31);
-  FoundFile.time = static_cast<std::uint16_t>(23 << 11 | 59 << 5 | 29);
-  FillEntry(0);
+  found.date = static_cast<std::uint16_t>(127 << 9 | 12 << 5 | 31);
+  found.time = static_cast<std::uint16_t>(23 << 11 | 59 << 5 | 29);
+  FillEntry(0, found);
   EXPECT_EQ(+e.year, 127);
   EXPECT_EQ(+e.month, 12);
   EXPECT_EQ(+e.day, 31);
