@@ -29,7 +29,10 @@ class ByteSink {
       AppendCut(bytes, n);
     }
   }
-  void Append(std::string_view s) { Append(s.data(), static_cast<int>(s.size())); }
+  // An empty view may carry no pointer at all, which memcpy must not see.
+  void Append(std::string_view s) {
+    if (!s.empty()) Append(s.data(), static_cast<int>(s.size()));
+  }
 
   // Bytes that can still be appended.
   int Room() const { return static_cast<int>(last_ - end_); }
