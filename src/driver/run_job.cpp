@@ -68,10 +68,10 @@ bool RunJob(const char* inputName, const char* outputName) {
   }
 
   // Each pass reads the page the one before it left and writes the other
-  // page buffer, so no page is copied back in between. The inline pass may
-  // leave the text as it was.
+  // page buffer, so no page is copied back in between.
   ClassifyLines(job);
-  const char* inlined = InlinePass(job, job.DocumentBuffer, job.WorkBuffer) >= 0 ? job.WorkBuffer : job.DocumentBuffer;
+  InlinePass(job, job.DocumentBuffer, job.WorkBuffer);
+  const char* inlined = job.WorkBuffer;
   char* laidOut = OtherPage(job, inlined);
   LayoutPass(job, inlined, laidOut);
   char* finished = OtherPage(job, laidOut);

@@ -8,6 +8,7 @@
 #include "document/job_buffers.h"
 #include "document/two_byte_char.h"
 #include "inline/convert_image_link.h"
+#include "inline/escape_attribute.h"
 #include "inline/escape_plain_text.h"
 
 namespace tamsek {
@@ -15,6 +16,11 @@ namespace tamsek {
 namespace {
 
 enum TargetKind { kTelephone = 0, kMail = 1, kPage = 2 };
+
+// Label and target grow at most sixfold (as text or as an image name); with
+// the fixed 48 bytes of an image label in a keyed mail link and "</A>", the
+// anchor fits the line output.
+static_assert(48 + kAttributeGrowth * (kAnchorLimit - 3) < kLineOutRoom);
 
 constexpr bool IsKeyChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*'; }
 
@@ -65,14 +71,19 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
     if (c == '.') hasDot = true;
   }
   if (kind == kPage && !hasDot) return EscapePlainText(segment, length, out, 0);
+  const bool hasKey = targetLength >= 2 && IsKeyChar(target[0]) && target[1] == ':';
+  const int skip = hasKey ? 2 : 0;
+  // A page address is the one a browser would run as script or take as
+  // inline content; the telephone and mail prefixes rule that out.
+  if (kind == kPage && HasScriptScheme(target + skip, targetLength - skip)) {
+    return EscapePlainText(segment, length, out, 0);
+  }
 
   const int start = out.Length();
   out.Append("<A HREF=\"");
   if (kind == kTelephone) out.Append("tel:");
   if (kind == kMail) out.Append("mailto:");
-  const bool hasKey = targetLength >= 2 && IsKeyChar(target[0]) && target[1] == ':';
-  const int skip = hasKey ? 2 : 0;
-  out.Append(target + skip, targetLength - skip);
+  EscapeAttribute(target + skip, targetLength - skip, out);
   out.Append('"');
   if (hasKey) {
     out.Append(" accesskey=\"");
@@ -93,7 +104,8 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
     alignas(16) char single[kLineCapacity] = {};  // whole blocks for the byte searches
     std::memcpy(single, segment, static_cast<std::size_t>(inner));
     single[inner] = '>';
-    char converted[kLineCapacity + 8];  // the longest escaped text or image tag of a label
+    // The longest escaped text or image tag of a label.
+    char converted[12 + kAttributeGrowth * kLineCapacity];
     ByteSink labelOut(converted, sizeof converted);
     int labelEnd = ConvertImageLink(single, inner + 1, labelOut);
     // At the escaping limit the closing "&gt;" was never written, and taking

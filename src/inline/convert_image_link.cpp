@@ -5,7 +5,9 @@
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/texts.h"
+#include "document/job_buffers.h"
 #include "document/two_byte_char.h"
+#include "inline/escape_attribute.h"
 #include "inline/escape_plain_text.h"
 
 namespace tamsek {
@@ -23,6 +25,10 @@ bool HasImageEnding(const char* segment, int length) {
   const char c = static_cast<char>(e[3] | 0x20);
   return (a == 'g' && b == 'i' && c == 'f') || (a == 'j' && b == 'p' && c == 'g');
 }
+
+// The tag of the longest name, every byte of it escaped at its longest,
+// fits where a segment's result goes.
+static_assert(12 + kAttributeGrowth * (kImageLimit - 2) < kLineOutRoom);
 
 // A name with a two-byte character in it is no file name the handsets take.
 bool HoldsTwoByteChar(const char* p, int n) {
@@ -42,13 +48,16 @@ int ConvertImageLink(const char* segment, int length, ByteSink& out) {
   }
   // Tested in this order, the segment ends in '>', which pairs with nothing:
   // the search for a two-byte character needs no byte after it.
-  if (!HasImageEnding(segment, length) || HoldsTwoByteChar(segment + 1, length - 1)) {
+  const char* name = segment + 1;
+  const int nameLength = length - 2;
+  if (!HasImageEnding(segment, length) || HoldsTwoByteChar(name, length - 1) || HasScriptScheme(name, nameLength)) {
     return EscapePlainText(segment, length, out, 0);
   }
-  // The name goes in as typed, without escaping.
+  // The name keeps its spaces; only what could end the value or hide an
+  // entity is written as an entity.
   const int start = out.Length();
   out.Append("<IMG SRC=\"");
-  out.Append(segment + 1, length - 2);
+  EscapeAttribute(name, nameLength, out);
   out.Append("\">");
   return out.Length() - start;
 }

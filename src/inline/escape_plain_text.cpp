@@ -18,8 +18,8 @@ void ShowLimit(int j) {
 }
 
 // Appends the converted form of the space, '<' or '>' at p; the segment
-// ends at `end`.
-void PutEscaped(const char* p, const char* end, ByteSink& out, int keepSpaces) {
+// ends at `end`, and `j` bytes of it are written.
+void PutEscaped(const char* p, const char* end, ByteSink& out, int j, int keepSpaces) {
   switch (*p) {
     case ' ':
       if (keepSpaces == 1) {
@@ -34,9 +34,11 @@ void PutEscaped(const char* p, const char* end, ByteSink& out, int keepSpaces) {
     default: {
       // The alignment markers at the end of a line stay as typed: the
       // layout pass takes them off, the final pass escapes what is left.
+      // Not where the limit would stop before the letter: a bare '<' would
+      // then open a tag with whatever text follows it.
       const char next = p + 1 < end ? p[1] : '\0';
       const char after = p + 2 < end ? p[2] : '\0';
-      if ((next == 'R' || next == 'C') && (after == '\n' || after == '\0')) {
+      if ((next == 'R' || next == 'C') && (after == '\n' || after == '\0') && j < kEscapeLimit) {
         out.Append('<');
       } else {
         out.Append("&lt;");
@@ -86,7 +88,7 @@ int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces)
         ShowLimit(out.Length() - start);
         return out.Length() - start;
       }
-      PutEscaped(p, end, out, keepSpaces);
+      PutEscaped(p, end, out, out.Length() - start, keepSpaces);
     }
   }
   return out.Length() - start;

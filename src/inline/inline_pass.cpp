@@ -1,5 +1,7 @@
 #include "inline/inline_pass.h"
 
+#include <string_view>
+
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/texts.h"
@@ -29,7 +31,29 @@ int ConvertSegment(const char* segment, int length, int kind, char lineKind, Byt
   }
 }
 
+// The page built from the loaded text when the converted one would not fit:
+// every bracket escaped but the alignment markers at the end of a line, so
+// no tag of the text reaches the page and the layout pass still finds the
+// markers. Nothing else changes, so nothing grows past the limit again.
+int EscapeBrackets(const char* source, char* page) {
+  ByteSink out(page, kPageRoom);
+  const char* run = source;
+  const char* p = source;
+  for (; *p != '\0'; ++p) {
+    if (*p != '<' && *p != '>') continue;
+    if (*p == '<' && (p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0')) continue;
+    out.Append(run, static_cast<int>(p - run));
+    out.Append(*p == '<' ? std::string_view("&lt;") : std::string_view("&gt;"));
+    run = p + 1;
+  }
+  out.Append(run, static_cast<int>(p - run));
+  return out.Terminate();
+}
+
 }  // namespace
+
+// The text escaped whole fits as well: every byte of it a bracket.
+static_assert(4 * (kSourceLimit + 1) < kPageRoom);
 
 // The longest result of a segment fits after a page at the document capacity.
 static_assert(kDocumentCapacity + kLineOutRoom <= kPageRoom);
@@ -44,7 +68,7 @@ int InlinePass(JobBuffers& job, const char* source, char* page) {
     if (n == 0) break;
     position += n;
     // Each segment is converted straight onto the page; one that takes it
-    // past the document capacity ends the pass, and the page is not used.
+    // past the document capacity ends the pass, and the page is made anew.
     const char lineKind = job.LineKinds[i];
     for (int q = 0; q < n;) {
       int length = 0;
@@ -54,7 +78,7 @@ int InlinePass(JobBuffers& job, const char* source, char* page) {
       if (out.Length() > kDocumentCapacity) {
         ConsoleWrite(esc::kYellow);
         ConsolePrint(text::kInlineTooLong.sjis.data(), static_cast<unsigned>(out.Length()));
-        return -1;  // the later passes work on the unconverted text
+        return EscapeBrackets(source, page);
       }
     }
     if (i > kInlineLineLimit) {

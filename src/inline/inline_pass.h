@@ -11,9 +11,10 @@ inline constexpr int kInlineLineLimit = 1024;
 // Cuts every line of the text at `source` into segments and converts them
 // into `page` (the two are page buffers of the job): escaped text, images
 // and anchors, and in the title and block lines escaped text only. Returns
-// the length of the page, or -1 when it would outgrow the document
-// capacity: then the pass ends with a message and the text at `source`
-// stays what the next pass reads.
+// the length of the page. When it would outgrow the document capacity, the
+// pass ends with a message and the page is the text at `source` with only
+// its brackets escaped (an alignment marker at the end of a line stays): no
+// images, no anchors, but no tag of the source either.
 int InlinePass(JobBuffers& job, const char* source, char* page);
 
 }  // namespace tamsek

@@ -119,16 +119,22 @@ int FinalPass(JobBuffers& job, const char* source, char* page) {
       }
     }
     const char* text;
+    const int start = position;
     const int n = NextLine(job, source, position, text);
     if (n == 0) break;
     position += n;
     const int length = text[n - 1] == '\n' ? n - 1 : n;
+    // A piece of a longer line goes on with the next piece: a newline
+    // between them could cut a tag or an entity in two. It is read where it
+    // stands, so that a '<' that ends it sees the marker letter after it.
+    const bool piece = length == n && source[position] != '\0';
     ByteSink line(job.LineOutBuffer, kLineOutRoom);
-    FinishLine(text, length, block, line);
+    FinishLine(piece ? source + start : text, length, block, line);
+    const int lineLength = piece ? line.Length() - 1 : line.Length();
     // The page room holds the largest page the layout pass can leave; this
     // only keeps a document that never came from it inside the buffer.
-    if (line.Length() > out.Room()) break;
-    out.Append(line.Data(), line.Length());
+    if (lineLength > out.Room()) break;
+    out.Append(line.Data(), lineLength);
   }
   return out.Terminate();
 }

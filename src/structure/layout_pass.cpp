@@ -15,17 +15,37 @@ static_assert(kDocumentCapacity + kLineOutRoom <= kPageRoom);
 int LayoutPass(JobBuffers& job, const char* source, char* page) {
   ByteSink out(page, kPageRoom);
   int position = 0;
+  bool continued = false;  // the line before was a piece of a longer one
   for (int i = 0;; ++i) {
     const char* line;
     const int n = NextLine(job, source, position, line);
     if (n == 0) break;
     position += n;
+    const int length = line[n - 1] == '\n' ? n - 1 : n;
 
     // Laid out straight after the page so far, where a line that does not
     // fit is simply never counted: the page room holds the document
     // capacity and the longest line out after it.
+    // A line that arrives in pieces is copied whole: each piece but the
+    // last is over-long anyway, and the last one is copied too rather than
+    // laid out by a kind that may drop or cut its text, as a piece may
+    // begin inside a tag. No newline comes between the pieces either.
     ByteSink laidOut = out;
-    const int outLength = LayoutLine(job, i, line, line[n - 1] == '\n' ? n - 1 : n, laidOut);
+    int outLength;
+    if (continued && length <= kLayoutTextLimit) {
+      laidOut.Append(line, length);
+      laidOut.Append('\n');
+      outLength = length + 1;
+    } else {
+      outLength = LayoutLine(job, i, line, length, laidOut);
+    }
+    continued = length == n && source[position] != '\0';
+    if (continued) {
+      // Copied as over-long, without the newline.
+      laidOut = out;
+      laidOut.Append(line, length);
+      outLength = length;
+    }
     if (i > kLayoutLineLimit) {
       ConsoleWrite(esc::kYellow);
       ConsolePrint(text::kLayoutTooManyLines.sjis.data(), static_cast<unsigned>(i));

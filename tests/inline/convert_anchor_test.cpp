@@ -36,7 +36,7 @@ TEST(ConvertAnchor, LinksByTargetKind) {
       {u8"<a<@>", u8"<A HREF=\"mailto:@\">a</A>"},
       {u8"<a<5:mail@x>", u8"<A HREF=\"mailto:mail@x\" accesskey=\"5\">a</A>"},
       {u8"<a<x:1.htm>", u8"<A HREF=\"x:1.htm\">a</A>"},
-      {u8"<a<1:a&b.htm>", u8"<A HREF=\"a&b.htm\" accesskey=\"1\">a</A>"},
+      {u8"<a<1:a&b.htm>", u8"<A HREF=\"a&amp;b.htm\" accesskey=\"1\">a</A>"},
       {u8"<a<.>", u8"<A HREF=\".\">a</A>"},
       {u8"<A&\"<c.htm>", u8"<A HREF=\"c.htm\">A&\"</A>"},
       {u8"<x<R>", u8"&lt;x&lt;R&gt;"},
@@ -61,6 +61,52 @@ TEST(ConvertAnchor, LinksByTargetKind) {
     EXPECT_EQ(test::Utf8(Anchor(Sjis(c.segment))), test::Utf8(Sjis(c.output)));
     EXPECT_EQ(console.bytes(), "");
   }
+}
+
+TEST(ConvertAnchor, TargetsCannotLeaveTheirAttributeOrRunScript) {
+  struct Case {
+    std::u8string segment;
+    std::u8string output;
+  };
+  const Case cases[] = {
+      // '&' and '"' of every kind of target are entities; the label is text.
+      {u8"<x<a.htm\" onclick=\"alert(1)>", u8"<A HREF=\"a.htm&quot; onclick=&quot;alert(1)\">x</A>"},
+      {u8"<x<a.htm?p=1&q=2>", u8"<A HREF=\"a.htm?p=1&amp;q=2\">x</A>"},
+      {u8"<x<2:a&quot;.htm>", u8"<A HREF=\"a&amp;quot;.htm\" accesskey=\"2\">x</A>"},
+      {u8"<x<1:\"@y>", u8"<A HREF=\"mailto:&quot;@y\" accesskey=\"1\">x</A>"},
+      {u8"<a\"b<c.htm>", u8"<A HREF=\"c.htm\">a\"b</A>"},
+      {u8"<\"x.gif<c.htm>", u8"<A HREF=\"c.htm\"><IMG SRC=\"&quot;x.gif\"></A>"},
+      // A page target with a script scheme, after the key, is text.
+      {u8"<js<javascript:alert(1).htm>", u8"&lt;js&lt;javascript:alert(1).htm&gt;"},
+      {u8"<js<1:javascript:alert(1).htm>", u8"&lt;js&lt;1:javascript:alert(1).htm&gt;"},
+      {u8"<js< JaVaScRiPt:x.htm>", u8"&lt;js&lt;&nbsp;JaVaScRiPt:x.htm&gt;"},
+      {u8"<js<java\tscript:x.htm>", u8"&lt;js&lt;java\tscript:x.htm&gt;"},
+      {u8"<js<vbscript:x.htm>", u8"&lt;js&lt;vbscript:x.htm&gt;"},
+      {u8"<js<data:text/html,x.htm>", u8"&lt;js&lt;data:text/html,x.htm&gt;"},
+      {u8"<js<javascript&#58;x.htm>", u8"<A HREF=\"javascript&amp;#58;x.htm\">js</A>"},
+      {u8"<js<1javascript:x.htm>", u8"<A HREF=\"1javascript:x.htm\">js</A>"},
+      {u8"<js<http://x/a.htm>", u8"<A HREF=\"http://x/a.htm\">js</A>"},
+      // The label image is refused on its own; the link stays.
+      {u8"<javascript:x.gif<a.htm>", u8"<A HREF=\"a.htm\">javascript:x.gif</A>"},
+      // Mail and telephone links carry their own scheme.
+      {u8"<m<javascript:x@y>", u8"<A HREF=\"mailto:javascript:x@y\">m</A>"},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(test::Utf8(Anchor(Sjis(c.segment))), test::Utf8(Sjis(c.output)));
+    EXPECT_EQ(console.bytes(), "");
+  }
+}
+
+TEST(ConvertAnchor, EscapedTargetsAreWrittenWhole) {
+  // The limit counts the segment: 984 bytes of quotes still convert, and
+  // the anchor is six times as long.
+  const std::string segment = test::Cat({"<p.gif<1:", std::string(973, '"'), "@>"});
+  ASSERT_EQ(segment.size(), 984u);
+  ConsoleCapture console;
+  const std::string quotes = Repeat("&quot;", 973);
+  EXPECT_EQ(Anchor(segment), test::Cat({"<A HREF=\"mailto:", quotes, "@\" accesskey=\"1\"><IMG SRC=\"p.gif\"></A>"}));
+  EXPECT_EQ(console.bytes(), "");
 }
 
 TEST(ConvertAnchor, SegmentsOver984BytesAreDroppedWithAMessage) {

@@ -33,9 +33,22 @@ TEST(ConvertImageLink, GifAndJpgNamesWithoutTwoByteCharacters) {
       {"<index.htm>", "&lt;index.htm&gt;"},
       {"<b>", "&lt;b&gt;"},
       {"<>", "&lt;&gt;"},
-      // Only the ending and the two-byte test decide; the name goes in as typed.
-      {"<a&b.gif>", "<IMG SRC=\"a&b.gif\">"},
-      {"<a\"b.Gif>", "<IMG SRC=\"a\"b.Gif\">"},
+      // The name goes in with '&' and '"' as entities, so it cannot end the
+      // value early; its spaces stay.
+      {"<a&b.gif>", "<IMG SRC=\"a&amp;b.gif\">"},
+      {"<a\"b.Gif>", "<IMG SRC=\"a&quot;b.Gif\">"},
+      {"<\"onerror=alert(1)//.gif>", "<IMG SRC=\"&quot;onerror=alert(1)//.gif\">"},
+      {"<x.gif?a=1&amp;b=\"2\".gif>", "<IMG SRC=\"x.gif?a=1&amp;amp;b=&quot;2&quot;.gif\">"},
+      // A source a browser would run or embed is text; other schemes are not.
+      {"<javascript:alert(1)//.gif>", "&lt;javascript:alert(1)//.gif&gt;"},
+      {"<JavaScript:x.gif>", "&lt;JavaScript:x.gif&gt;"},
+      {"< java\tscript:x.gif>", "&lt;&nbsp;java\tscript:x.gif&gt;"},
+      {"<\x01vbscript:x.jpg>", "&lt;\x01vbscript:x.jpg&gt;"},
+      {"<DATA:image/gif,x.gif>", "&lt;DATA:image/gif,x.gif&gt;"},
+      {"<javascript&#58;x.gif>", "<IMG SRC=\"javascript&amp;#58;x.gif\">"},
+      {"<http://x/a.gif>", "<IMG SRC=\"http://x/a.gif\">"},
+      {"<javascript.gif>", "<IMG SRC=\"javascript.gif\">"},
+      {"<datax:a.gif>", "<IMG SRC=\"datax:a.gif\">"},
       {"<x.jPg>", "<IMG SRC=\"x.jPg\">"},
       {"<gif>", "&lt;gif&gt;"},
       {"<a.png>", "&lt;a.png&gt;"},

@@ -89,6 +89,10 @@ TEST(EscapePlainText, StopsBeforeACharacterOnceTheOutputPasses1018Bytes) {
       {std::string(1017, 'a') + kanji + kanji, 0, std::string(1017, 'a') + kanji, LimitMessage(1019)},
       // Kept spaces are one byte each, so 1019 bytes stay.
       {std::string(1025, ' '), 1, std::string(1019, ' '), LimitMessage(1019)},
+      // A marker whose letter the limit would leave out is no marker: a bare
+      // '<' would open a tag with what follows on the page.
+      {letters + "<R\n", 0, letters + "&lt;", LimitMessage(1022)},
+      {std::string(1017, 'a') + "<C\n", 0, std::string(1017, 'a') + "<C", LimitMessage(1019)},
   };
   for (const auto& c : cases) {
     ConsoleCapture console;
@@ -122,7 +126,7 @@ Reference EscapeByRule(const std::string& segment, int keepSpaces) {
     } else if (*p == '>') {
       r.output += "&gt;";
     } else if (*p == '<') {
-      const bool marker = (p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0');
+      const bool marker = (p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0') && j < 1018;
       r.output += marker ? "<" : "&lt;";
     } else {
       r.output += *p;

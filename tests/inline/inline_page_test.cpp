@@ -92,7 +92,7 @@ TEST(InlinePage, TableExamplesAsNormalLines) {
       {u8"<a.gif >", u8"&lt;a.gif&nbsp;&gt;"},
       {u8"<index.htm>", u8"&lt;index.htm&gt;"},
       {u8"<b>", u8"&lt;b&gt;"},
-      {u8"<a&b.gif>", u8"<IMG SRC=\"a&b.gif\">"},
+      {u8"<a&b.gif>", u8"<IMG SRC=\"a&amp;b.gif\">"},
   };
   std::u8string source = u8"Examples\n";
   std::u8string page = u8"<HTML><HEAD><TITLE>Examples</TITLE></HEAD><BODY>\n";
@@ -108,9 +108,48 @@ TEST(InlinePage, TableExamplesAsNormalLines) {
   ExpectPage(source, page);
 }
 
-TEST(InlinePage, OverLongResultLeavesTheTextUnconverted) {
+TEST(InlinePage, HostileImagesAndLinksStayInsideTheirAttributes) {
+  const std::u8string source =
+      u8"T\n"
+      u8"<\"onerror=document.body.style.background='red'//.gif>\n"
+      u8"<x<a.htm\" onclick=\"alert(1)>\n"
+      u8"<js<javascript:alert(1).htm>\n"
+      u8"<js<1: JavaScript:alert(1).htm> <v<vbscript:x.htm> <d.gif<data:text/html,x.htm>\n"
+      u8"<data:image/gif,x.gif> <shop<shop.htm?item=1&size=2>\n";
+  const std::u8string page =
+      u8"<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n"
+      u8"<IMG SRC=\"&quot;onerror=document.body.style.background='red'//.gif\"><BR>\n"
+      u8"<A HREF=\"a.htm&quot; onclick=&quot;alert(1)\">x</A><BR>\n"
+      u8"&lt;js&lt;javascript:alert(1).htm&gt;<BR>\n"
+      u8"&lt;js&lt;1:&nbsp;JavaScript:alert(1).htm&gt;&nbsp;&lt;v&lt;vbscript:x.htm&gt;&nbsp;"
+      u8"&lt;d.gif&lt;data:text/html,x.htm&gt;<BR>\n"
+      u8"&lt;data:image/gif,x.gif&gt;&nbsp;<A HREF=\"shop.htm?item=1&amp;size=2\">shop</A><BR>\n"
+      u8"</BODY></HTML>\n";
+  ExpectPage(source, page);
+}
+
+TEST(InlinePage, ALineOfManyLinksKeepsEveryTagWhole) {
+  // 50 links convert to 1650 bytes, which the later passes read in pieces;
+  // the pieces join again instead of a newline cutting a tag. (The second
+  // piece took a line number, so "end" meets the end of the kinds.)
+  std::string links;
+  std::string anchors;
+  for (int k = 0; k < 50; ++k) {
+    links += "<top<index.htm> ";
+    anchors += "<A HREF=\"index.htm\">top</A>&nbsp;";
+  }
+  TempDir dir;
+  WriteFile(dir / "memo.txt", "T\n" + links + "\nend\n");
+  auto r = RunTamsek(dir.path(), {"memo.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadFile(dir / "memo.htm"),
+            test::OnDisk("<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n" + anchors + "\nend\n</BODY></HTML>\n"));
+}
+
+TEST(InlinePage, OverLongResultKeepsTheTextWithItsBracketsEscaped) {
   // 18 lines of 596 bytes each once their spaces are escaped outgrow the
-  // document; the page is laid out from the source as loaded.
+  // document; the page is laid out from the source as loaded, its brackets
+  // escaped, so none of its tags reaches the page. Alignment still works.
   std::string source = "T\n";
   std::string page = "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n";
   const std::string line = "a" + std::string(99, ' ');
@@ -118,8 +157,10 @@ TEST(InlinePage, OverLongResultLeavesTheTextUnconverted) {
     source += line + "\n";
     page += line + "<BR>\n";
   }
-  source += "<x.gif>\n";
-  page += "<x.gif><BR>\n</BODY></HTML>\n";
+  source += "<x.gif>\n<script>alert(1)</script>\n<top<index.htm> & more\nTokyo<R\n";
+  page +=
+      "&lt;x.gif&gt;<BR>\n&lt;script&gt;alert(1)&lt;/script&gt;<BR>\n&lt;top&lt;index.htm&gt; & more<BR>\n"
+      "<DIV ALIGN=\"RIGHT\">Tokyo</DIV>\n</BODY></HTML>\n";
   TempDir dir;
   WriteFile(dir / "memo.txt", source);
   auto r = RunTamsek(dir.path(), {"memo.txt"});

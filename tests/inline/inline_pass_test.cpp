@@ -139,6 +139,7 @@ TEST(InlinePass, DocumentLengthLimit) {
       {std::string(23, 'a') + "\n", LengthMessage(10241)},         // one byte more
       {std::string(21, 'a') + "<a.gif>\n", LengthMessage(10255)},  // counted per segment
   };
+  const std::string escapedLast = std::string(21, 'a') + "&lt;a.gif&gt;\n";
   for (const auto& c : cases) {
     ConsoleCapture console;
     const std::string document = base + c.last;
@@ -148,8 +149,34 @@ TEST(InlinePass, DocumentLengthLimit) {
       EXPECT_EQ(out, Repeat(Repeat("&nbsp;", 100) + "\n", 17) + c.last);
       EXPECT_EQ(out.size(), 10240u);
     } else {
-      EXPECT_EQ(out, document);  // the later passes get the source as loaded
+      // The later passes get the text with only its brackets escaped.
+      EXPECT_EQ(out, base + (c.last.find('<') != std::string::npos ? escapedLast : c.last));
     }
+  }
+}
+
+TEST(InlinePass, AtTheLengthLimitOnlyTheBracketsAreEscaped) {
+  // 17 lines of 100 spaces and a long last line outgrow the document; then
+  // no tag of the text may reach the page, and nothing else changes.
+  const std::string base = Repeat(std::string(100, ' ') + "\n", 17);
+  const std::string over = std::string(30, 'a') + "\n";
+  struct Case {
+    std::string lines;
+    std::string escaped;
+  };
+  const Case cases[] = {
+      {"<script>alert(1)</script>\n", "&lt;script&gt;alert(1)&lt;/script&gt;\n"},
+      {"<top<index.htm> <a.gif> & \"\n", "&lt;top&lt;index.htm&gt; &lt;a.gif&gt; & \"\n"},
+      // The markers at the end of a line stay for the layout pass.
+      {"x<R\ny<C\n<R\n", "x<R\ny<C\n<R\n"},
+      {"x<r\n<Rx\n<R<C\nx<R \n", "x&lt;r\n&lt;Rx\n&lt;R<C\nx&lt;R \n"},
+      {"\x82<\x81>\n", "\x82&lt;\x81&gt;\n"},
+      {"end<C", "end<C"},  // the end of the text counts as a line end
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(Pass(base + over + c.lines), base + over + c.escaped) << c.lines;
+    EXPECT_EQ(console.bytes(), LengthMessage(10248)) << c.lines;
   }
 }
 

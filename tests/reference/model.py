@@ -266,7 +266,7 @@ def escape_plain(seg, keep_spaces, con):
         elif b == 0x3C:
             nxt = byte_at(seg, k + 1)
             after = byte_at(seg, k + 2)
-            if nxt in (0x52, 0x43) and after in (0x0A, 0):
+            if nxt in (0x52, 0x43) and after in (0x0A, 0) and len(out) < 1018:
                 out.append(b)
             else:
                 out += b"&lt;"
@@ -274,6 +274,21 @@ def escape_plain(seg, keep_spaces, con):
             out.append(b)
         k += 1
     return bytes(out)
+
+
+SCRIPT_SCHEMES = (b"javascript:", b"vbscript:", b"data:")
+
+
+def attribute_text(value):
+    """A SRC or HREF value as written between its quotes."""
+    return value.replace(b"&", b"&amp;").replace(b'"', b"&quot;")
+
+
+def script_scheme(value):
+    """Whether a browser would run or embed the value: its bytes above 0x20,
+    letters folded, begin with a script scheme."""
+    kept = bytes(b for b in value if b > 0x20).lower()
+    return any(kept.startswith(s) for s in SCRIPT_SCHEMES)
 
 
 def convert_image(seg, con):
@@ -286,7 +301,9 @@ def convert_image(seg, con):
         return escape_plain(seg, 0, con)
     if any(pair_at(seg, k) for k in range(1, length)):
         return escape_plain(seg, 0, con)
-    return b'<IMG SRC="' + seg[1:-1] + b'">'
+    if script_scheme(seg[1:-1]):
+        return escape_plain(seg, 0, con)
+    return b'<IMG SRC="' + attribute_text(seg[1:-1]) + b'">'
 
 
 KEYS = b"0123456789-#*"
@@ -323,7 +340,9 @@ def convert_anchor(seg, con):
     if target[0] in KEYS and byte_at(target, 1) == 0x3A:
         key = b' accesskey="' + target[:1] + b'"'
         target = target[2:]
-    link += target + b'"'
+    if kind == 2 and script_scheme(target):
+        return escape_plain(seg, 0, con)
+    link += attribute_text(target) + b'"'
     opening = b"<A HREF=" + link + key + b">"
     shown = convert_image(b"<" + label + b">", con)
     if shown.startswith(b"&"):
@@ -334,8 +353,24 @@ def convert_anchor(seg, con):
     return opening + shown + b"</A>"
 
 
+def brackets_escaped(doc):
+    """The document the layout pass gets after the inline length limit: every
+    bracket as an entity but a '<' 'R' or '<' 'C' ending a line or the text."""
+    out = bytearray()
+    for k, b in enumerate(doc):
+        if b == 0x3E:
+            out += b"&gt;"
+        elif b == 0x3C and not (doc[k + 1:k + 2] in (b"R", b"C")
+                                and doc[k + 2:k + 3] in (b"\n", b"")):
+            out += b"&lt;"
+        else:
+            out.append(b)
+    return bytes(out)
+
+
 def inline_pass(doc, kinds, con, capacity=DOC_CAPACITY):
-    """Returns the new document, or the unchanged one after the length limit."""
+    """Returns the new document, or after the length limit the loaded one
+    with its brackets escaped."""
     work = bytearray()
     for i, (line, n) in enumerate(lines_of(doc, con)):
         q = 0
@@ -353,7 +388,7 @@ def inline_pass(doc, kinds, con, capacity=DOC_CAPACITY):
                 out = convert_anchor(seg, con)
             if len(work) + len(out) > capacity:
                 con.yellow(MSG_LINK_LENGTH, len(work) + len(out))
-                return doc
+                return brackets_escaped(doc)
             work += out
         if i > 1024:
             con.yellow(MSG_LINK_LINES, i)
@@ -439,10 +474,27 @@ def layout_line(text, i, kinds, con, any_marker=False):
     return text + b"\n"
 
 
+def cut_piece(line, doc, end):
+    """A piece of a longer line: no newline, and more of the document after it."""
+    return not line.endswith(b"\n") and end < len(doc)
+
+
 def layout_pass(doc, kinds, con, any_marker=False, capacity=DOC_CAPACITY):
     work = bytearray()
-    for i, (line, _) in enumerate(lines_of(doc, con)):
-        out = layout_line(drop_newline(line), i, kinds, con, any_marker)
+    end = 0
+    continued = False
+    for i, (line, n) in enumerate(lines_of(doc, con)):
+        end += n
+        text = drop_newline(line)
+        # the pieces of a longer line are copied and joined again: a piece
+        # may begin inside a tag, which no newline or kind may cut
+        if continued and len(text) <= 994:
+            out = text + b"\n"
+        else:
+            out = layout_line(text, i, kinds, con, any_marker)
+        continued = cut_piece(line, doc, end)
+        if continued:
+            out = out[:-1]
         if i > 1024:
             con.yellow(MSG_LAYOUT_LINES, i)
             break
@@ -462,8 +514,13 @@ def layout_pass(doc, kinds, con, any_marker=False, capacity=DOC_CAPACITY):
 
 def final_pass(doc, kinds, con):
     work = bytearray()
-    for i, (line, _) in enumerate(lines_of(doc, con)):
+    end = 0
+    for i, (line, n) in enumerate(lines_of(doc, con)):
+        end += n
         text = drop_newline(line)
+        cut = cut_piece(line, doc, end)
+        # what follows a piece's last byte is the next piece
+        follow = text + doc[end:end + 1] if cut else text
         block = kinds[i] == "G"
         out = bytearray()
         k = 0
@@ -475,12 +532,12 @@ def final_pass(doc, kinds, con):
             b = text[k]
             if b == 0x09 and not block:
                 out += FOUR_FULL_SPACES
-            elif b == 0x3C and byte_at(text, k + 1) in (0x52, 0x43):
+            elif b == 0x3C and byte_at(follow, k + 1) in (0x52, 0x43):
                 out += b"&lt;"
             else:
                 out.append(b)
             k += 1
-        work += out + b"\n"
+        work += out if cut else out + b"\n"
     return bytes(work)
 
 

@@ -113,6 +113,30 @@ TEST(FinalPass, LongTitles) {
   EXPECT_EQ(console.Take(), test::LengthMessage(984));
 }
 
+TEST(FinalPass, LinesInPiecesAreJoinedAgain) {
+  // No newline comes between the pieces of a long line, so no tag is cut,
+  // and a marker cut after its '<' is still found.
+  const std::string image = "<IMG SRC=\"a.gif\">";
+  std::string tabs1024;
+  for (int k = 0; k < 1024; ++k) tabs1024 += kTab;
+  struct PieceCase {
+    std::string page;
+    std::string kinds;
+    std::string finished;
+  };
+  const PieceCase cases[] = {
+      {std::string(1020, 'x') + image + "<BR>\n", "N", std::string(1020, 'x') + image + "<BR>\n"},
+      {std::string(1023, 'x') + "<R<BR>\n", "N", std::string(1023, 'x') + "&lt;R<BR>\n"},
+      {std::string(1023, '\t') + "<C\n", "G", std::string(1023, '\t') + "&lt;C\n"},
+      {std::string(1024, '\t') + "<R\n", "NN", tabs1024 + "&lt;R\n"},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(Finish(c.page, c.kinds), c.finished) << c.kinds;
+    EXPECT_EQ(console.bytes(), test::ExtractMessage(1024)) << c.kinds;
+  }
+}
+
 TEST(FinalPass, GrowsThePageWithoutCuttingIt) {
   // Eight lines of 994 tabs: a layout page of 8049 bytes, 63713 once finished.
   std::string document = "t\n";

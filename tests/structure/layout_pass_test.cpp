@@ -183,6 +183,39 @@ TEST(LayoutPass, OverLongLines) {
   }
 }
 
+TEST(LayoutPass, LinesInPiecesAreCopiedWhole) {
+  // A line of 1024 bytes or more arrives in pieces, and each piece takes
+  // the kind of a line of its own. The pieces are joined again and none is
+  // laid out by a kind, since a piece may begin inside a tag.
+  const std::string image = "<IMG SRC=\"a.gif\">";
+  const std::string cutInTag = std::string(1020, 'x') + image;  // cut after "<IMG"
+  const std::string twoPieces = std::string(2048, 'y') + image;
+  struct PieceCase {
+    std::string document;
+    std::string kinds;
+    std::string page;
+    std::string console;
+  };
+  const PieceCase cases[] = {
+      // The second piece's kind would drop its text ('B') or cut it ('1').
+      {Lines({"t", cutInTag, "a"}), "TNBN", PageOf(cutInTag + "\na<BR>\n"),
+       test::ExtractMessage(1024) + LengthMessage(1024)},
+      {Lines({"t", cutInTag, "a"}), "TN1N", PageOf(cutInTag + "\na<BR>\n"),
+       test::ExtractMessage(1024) + LengthMessage(1024)},
+      // Pieces of 1024 bytes in the middle are over-long as they always were.
+      {Lines({"t", twoPieces}), "TNNN", PageOf(twoPieces + "\n"),
+       test::ExtractMessage(1024) + LengthMessage(1024) + test::ExtractMessage(1024) + LengthMessage(1024)},
+      // The document's end is no cut: its last line still gets its newline.
+      {"t\n" + std::string(1030, 'z'), "TNN", PageOf(std::string(1030, 'z') + "\n"),
+       test::ExtractMessage(1024) + LengthMessage(1024)},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(Layout(c.document, c.kinds), c.page) << c.kinds;
+    EXPECT_EQ(console.bytes(), c.console) << c.kinds;
+  }
+}
+
 // The widest tagged line: 25 bytes more than its text.
 TEST(LayoutLine, ReturnsTheLengthOfItsOutput) {
   JobBuffers& job = test::SetUp("", "TCN");

@@ -1,0 +1,37 @@
+#include "inline/escape_attribute.h"
+
+#include <string_view>
+
+namespace tamsek {
+
+int EscapeAttribute(const char* value, int length, ByteSink& out) {
+  const int start = out.Length();
+  const char* run = value;
+  const char* const end = value + length;
+  for (const char* p = value; p < end; ++p) {
+    if (*p != '&' && *p != '"') continue;
+    out.Append(run, static_cast<int>(p - run));
+    out.Append(*p == '&' ? std::string_view("&amp;") : std::string_view("&quot;"));
+    run = p + 1;
+  }
+  out.Append(run, static_cast<int>(end - run));
+  return out.Length() - start;
+}
+
+bool HasScriptScheme(const char* value, int length) {
+  constexpr std::string_view kSchemes[] = {"javascript:", "vbscript:", "data:"};
+  for (std::string_view scheme : kSchemes) {
+    std::size_t matched = 0;
+    for (int k = 0; k < length && matched < scheme.size(); ++k) {
+      const unsigned char c = static_cast<unsigned char>(value[k]);
+      if (c < 0x21) continue;
+      const unsigned char folded = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c;
+      if (folded != static_cast<unsigned char>(scheme[matched])) break;
+      ++matched;
+    }
+    if (matched == scheme.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace tamsek
