@@ -20,6 +20,7 @@ import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import markup  # noqa: E402
 import model  # noqa: E402
 
 # ------------------------------------------------------------ raw material
@@ -54,7 +55,17 @@ IMAGE_EXT = [b".gif", b".GIF", b".jpg", b".JPG", b".Jpg", b".jpeg", b".png", b".
 TARGETS = [b"index.htm", b"a.b", b".", b"123-456", b"1:123-456", b"*:5", b"#:menu.htm",
            b"12:34", b"x@y", b"3:x@y", b"mailto:x@y", b"1:", b"1:x", b"b", b"12 34",
            b"b.htm ", b"-:1", b"0:0", b"a:b.c", b"::", b"@", b"#*-:", b"\x93\x64.htm",
-           b"a&b.htm", b"\xb1.htm", b"\x81", b"x\x81.y"]
+           b"a&b.htm", b"\xb1.htm", b"\x81", b"x\x81.y", b'a".htm', b"javascript:x.htm",
+           b"1:data:x.htm", b"a&amp;b.htm"]
+
+
+SCHEMES = [b"javascript:", b"JavaScript:", b"vbscript:", b"VBSCRIPT:", b"data:", b"Data:",
+           b" javascript:", b"java\tscript:", b"java\nscript:", b"\x01javascript:", b"ja vas\x1fcript:",
+           b"javascript&#58;", b"&#106;avascript:", b"javascript", b"datax:", b"http:", b"x-javascript:",
+           b"\x81javascript:", b"\xa0data:"]
+ATTRIBUTE_BREAKERS = [b'"', b'" onclick="alert(1)', b"&", b"&amp;", b"&quot;", b"&#34;", b"&lt;",
+                      b"' onerror='x", b'"onerror=document.body.style.background=\'red\'//',
+                      b"?a=1&b=2", b"&&", b'""', b"&#x22;"]
 
 
 def pick_text(rng, lo=0, hi=12):
@@ -76,7 +87,7 @@ def pick_text(rng, lo=0, hi=12):
 
 def image(rng):
     name = rng.choice([b"a", b"photo", b"img/top", b"a b", b"", b"\xbc\xac",
-                       b"\x8e\xca", b"a&b", b'q"t', pick_text(rng, 0, 3)])
+                       b"\x8e\xca", b"a&b", b'q"t', b"javascript:x", pick_text(rng, 0, 3)])
     return b"<" + name + rng.choice(IMAGE_EXT) + b">"
 
 
@@ -86,6 +97,23 @@ def anchor(rng):
                         pick_text(rng, 1, 4).replace(b"<", b"").replace(b">", b"")])
     target = rng.choice(TARGETS + [pick_text(rng, 0, 4).replace(b"<", b"").replace(b">", b"")])
     return b"<" + label + b"<" + target + b">"
+
+
+def hostile_segment(rng):
+    """An image or a link whose source or target tries to leave its quotes,
+    smuggle an entity or run script."""
+    value = b"".join(rng.choice([rng.choice(SCHEMES), rng.choice(ATTRIBUTE_BREAKERS),
+                                 rng.choice([b"a", b"x/y", b"alert(1)", b"//", b" "])])
+                     for _ in range(rng.randint(1, 4)))
+    if rng.random() < 0.5:
+        value = rng.choice(SCHEMES) + value
+    r = rng.randrange(4)
+    if r == 0:
+        return b"<" + value + rng.choice([b".gif", b".JPG", b".jpg"]) + b">"
+    key = rng.choice([b"", b"", b"1:", b"#:", b"x:"])
+    ending = rng.choice([b".htm", b".gif", b"", b"@y", b"@"])
+    label = rng.choice([b"x", b"js", b"a b", b"logo.gif", value + b".gif", b"R"])
+    return b"<" + label + b"<" + key + value + ending + b">"
 
 
 def inline_text(rng):
@@ -397,6 +425,46 @@ def escape_edge_doc(rng):
     return join(rng, lines)
 
 
+def hostile_doc(rng):
+    """Images and links built to break out of their attributes, among lines
+    of every kind."""
+    lines = [rng.choice([b"t", hostile_segment(rng)])]
+    for _ in range(rng.randint(1, 12)):
+        r = rng.random()
+        if r < 0.6:
+            lines.append(b"".join(rng.choice([hostile_segment(rng), pick_text(rng, 0, 4)])
+                                  for _ in range(rng.randint(1, 4))))
+        else:
+            lines.append(structured_line(rng))
+    return join(rng, lines)
+
+
+def hostile_limit_doc(rng):
+    """A document whose converted form just outgrows the page, holding tags,
+    links, images and markers that must reach the page only as text."""
+    palette = [b"<script>alert(1)</script>", b"<top<index.htm>", b"<a.gif> z", b"x<R", b"c<C",
+               b"<R", b"<C<", b"<R<a<b.htm>", b"a<R<C", b"<img src=x onerror=alert(1)>",
+               b"  indented  text  ", b" ind", b"\x81\x45bul <b<c.htm>", b"<", b"1. a", b"2. b",
+               b"x<R ", b"<!-- c -->", b"</p>", b"&lt;b&gt;", b"\x83<R", b"<\n", b""]
+    base = [rng.choice(palette) for _ in range(rng.randint(30, 120))]
+    offset = rng.choice([-1, 0, 1, 1, 2, 40])
+    last = rng.choice([b"<R", b"<C", b"<x.gif>", b""])
+
+    def make(pad):
+        return b"\n".join(base + [b" " * pad + last]) + b"\n"
+
+    def measure(raw):
+        return model.measure(raw)[0]
+
+    pad = tune(make, measure, model.DOC_CAPACITY + offset, hi=8000)
+    if pad is None:
+        return make(rng.randint(0, 500))
+    raw = make(pad)
+    if rng.random() < 0.3:
+        raw = raw[:-1]  # the marker then ends the text, not a line
+    return raw if len(raw) <= 8192 else make(rng.randint(0, 100))
+
+
 def odd_bytes_doc(rng):
     lines = structured_doc(rng)
     raw = join(rng, lines)
@@ -472,6 +540,8 @@ def nul_end_doc(rng):
 
 
 FAMILIES = [
+    (hostile_doc, 10),
+    (hostile_limit_doc, 4),
     (escape_edge_doc, 6),
     (nul_end_doc, 4),
     (shifted_doc, 8),
@@ -564,9 +634,13 @@ def differences(runner, raw, **names):
         tags.append("stderr")
     if left:
         tags.append("stray files")
+    # Whatever the model says, no page may carry markup the program does not write.
+    found = markup.faults(got_page)
+    if found:
+        tags.append("markup")
     if not tags:
         return None
-    return tags, (got_con, got_page, got_rc, got_err, left), (want_con, want_page, want_rc)
+    return tags, (got_con, got_page, got_rc, got_err, left, found), (want_con, want_page, want_rc)
 
 
 def shrink(runner, raw, tags, budget=400):
@@ -669,6 +743,8 @@ def describe(raw, tags, got, want):
         out.append("  stderr: %r" % got[3][:200])
     if got[4]:
         out.append("  files left behind: %r" % got[4])
+    for finding in got[5][:8]:
+        out.append("  markup in the page: " + finding)
     return "\n".join(out)
 
 

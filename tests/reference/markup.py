@@ -1,0 +1,100 @@
+"""What a browser finds in a page: every element, attribute and link, read by
+real HTML parsers, checked against the markup tamsek writes.
+
+`faults(page)` gives a list of findings (empty for a sound page): an element
+or attribute the program never writes, a comment or declaration, or a SRC or
+HREF whose address a browser would run as script or take as inline content.
+Python's own html.parser always reads the page; html5lib (python3-html5lib),
+which builds the tree as browsers do, reads it as well where it is installed.
+"""
+
+from html.parser import HTMLParser
+
+ELEMENTS = {"html", "head", "title", "body", "p", "div", "br", "hr", "ul", "ol", "li",
+            "dl", "dt", "dd", "pre", "img", "a"}
+ATTRIBUTES = {"src", "href", "align", "accesskey"}
+ADDRESSES = {"src", "href"}
+SCRIPT_SCHEMES = ("javascript:", "vbscript:", "data:")
+
+try:
+    import html5lib
+except ImportError:  # the standard parser alone then
+    html5lib = None
+
+
+def runs_script(address):
+    """Browsers drop control characters and spaces from an address before
+    they look at its scheme, and take the scheme in either case."""
+    kept = "".join(c for c in address if ord(c) > 0x20).lower()
+    return kept.startswith(SCRIPT_SCHEMES)
+
+
+def check_tag(name, attrs, found):
+    if name not in ELEMENTS:
+        found.append("element %r" % name)
+    for attr, value in attrs:
+        if attr not in ATTRIBUTES:
+            found.append("attribute %r on %r" % (attr, name))
+        elif attr in ADDRESSES and value is not None and runs_script(value):
+            found.append("script address %s=%r" % (attr, value))
+
+
+class _Tokens(HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.found = []
+
+    def handle_starttag(self, tag, attrs):
+        check_tag(tag, attrs, self.found)
+
+    def handle_startendtag(self, tag, attrs):
+        check_tag(tag, attrs, self.found)
+
+    def handle_endtag(self, tag):
+        if tag not in ELEMENTS:
+            self.found.append("end tag %r" % tag)
+
+    def handle_comment(self, data):
+        self.found.append("comment %r" % data[:40])
+
+    def handle_decl(self, decl):
+        self.found.append("declaration %r" % decl[:40])
+
+    def handle_pi(self, data):
+        self.found.append("processing instruction %r" % data[:40])
+
+    def unknown_decl(self, data):
+        self.found.append("declaration %r" % data[:40])
+
+
+def _standard_parser(text):
+    p = _Tokens()
+    p.feed(text)
+    p.close()
+    return p.found
+
+
+def _html5lib(text):
+    found = []
+    tree = html5lib.parse(text, treebuilder="etree", namespaceHTMLElements=False)
+    walker = html5lib.getTreeWalker("etree")
+    for token in walker(tree):
+        kind = token["type"]
+        if kind in ("StartTag", "EmptyTag"):
+            attrs = [(name, value) for (_, name), value in token["data"].items()]
+            check_tag(token["name"], attrs, found)
+        elif kind in ("Comment", "Doctype"):
+            found.append("%s %r" % (kind.lower(), token.get("data", token.get("name"))))
+    return ["html5lib: " + f for f in found]
+
+
+def faults(page):
+    """Findings for the page bytes (Shift-JIS; every byte of markup is ASCII,
+    so reading them one to a character shows the same structure)."""
+    if page is None:
+        return []
+    text = page.decode("latin-1")
+    found = _standard_parser(text)
+    if html5lib is not None:
+        found += _html5lib(text)
+    return found
