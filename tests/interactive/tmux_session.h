@@ -3,6 +3,7 @@
 // the screen.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -121,6 +122,17 @@ class TmuxSession {
       if (rows[r].find("46m") != std::string::npos) return static_cast<int>(r) - 2;
     }
     return -1;
+  }
+
+  // Puts the highlight on the entry, one key at a time: keys that come while
+  // the list is redrawn are dropped, as a held-down key's are.
+  void Choose(int index) const {
+    for (int from = Highlighted(); from != index; from = Highlighted()) {
+      ASSERT_GE(from, 0);
+      Keys(from < index ? "Down" : "Up");
+      const int to = from < index ? from + 1 : from - 1;
+      ASSERT_TRUE(Until([&] { return Highlighted() == to; })) << "highlight on " << to;
+    }
   }
 
   pid_t Pid() const {

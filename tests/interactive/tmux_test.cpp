@@ -48,17 +48,6 @@ class TmuxTest : public ::testing::Test {
     return -1;
   }
 
-  // Puts the highlight on the entry, one key at a time: keys that come while
-  // the list is redrawn are dropped, as a held-down key's are.
-  void Choose(const TmuxSession& t, int index) const {
-    for (int from = t.Highlighted(); from != index; from = t.Highlighted()) {
-      ASSERT_GE(from, 0);
-      t.Keys(from < index ? "Down" : "Up");
-      const int to = from < index ? from + 1 : from - 1;
-      ASSERT_TRUE(TmuxSession::Until([&] { return t.Highlighted() == to; })) << "highlight on " << to;
-    }
-  }
-
   bool UntilStarted(const TmuxSession& t) const { return t.UntilRowHas(0, "Velmor TAMSEK") && t.UntilRow(12, home_); }
 
   static constexpr const char* kSo = "\xe3\x82\xbd";  // ソ
@@ -103,7 +92,7 @@ TEST_F(TmuxTest, WalkConvertAndQuitWithEsc) {
   EXPECT_EQ(t.Row(12), home_);
 
   // Enter on memo.txt: the page, the report from row 17, the mark.
-  Choose(t, IndexOf("memo.txt"));
+  t.Choose(IndexOf("memo.txt"));
   t.Keys("Enter");
   ASSERT_TRUE(t.UntilRow(17, "変換が終了しました")) << test::Utf8(t.Tmux("capture-pane -p -t 0"));
   EXPECT_TRUE(t.UntilRowHas(18, "memo.txt"));
@@ -114,19 +103,19 @@ TEST_F(TmuxTest, WalkConvertAndQuitWithEsc) {
   EXPECT_EQ(t.Highlighted(), IndexOf("memo.txt")) << "the highlight stays on the converted file";
 
   // Into sub and back with "←".
-  Choose(t, IndexOf("sub"));
+  t.Choose(IndexOf("sub"));
   t.Keys("Enter");
   ASSERT_TRUE(t.UntilRow(12, home_ + "\\sub"));
   EXPECT_TRUE(t.Row(17).empty()) << "the first key cleared the report";
   EXPECT_TRUE(t.UntilRowHas(2, "inner   .txt"));
   EXPECT_EQ(t.Row(3).substr(0, 1 + 3), " ←");
   EXPECT_EQ(t.Highlighted(), 0);
-  Choose(t, 1);
+  t.Choose(1);
   t.Keys("Enter");
   ASSERT_TRUE(t.UntilRow(12, home_));
 
   // Into ソ, whose second byte is the backslash, and back.
-  Choose(t, IndexOf(kSo));
+  t.Choose(IndexOf(kSo));
   t.Keys("Enter");
   ASSERT_TRUE(t.UntilRow(12, home_ + "\\ソ"));
   EXPECT_TRUE(t.UntilRowHas(2, "←"));
@@ -145,14 +134,14 @@ TEST_F(TmuxTest, LeftAndBackspaceGoUpToTheDirectoryJustLeft) {
   TmuxSession t(dir_.path());
   ASSERT_TRUE(UntilStarted(t));
   for (const char* up : {"BSpace", "Left", "C-h"}) {
-    Choose(t, IndexOf("sub"));
+    t.Choose(IndexOf("sub"));
     t.Keys("Enter");
     ASSERT_TRUE(t.UntilRow(12, home_ + "\\sub")) << up;
     EXPECT_EQ(t.Highlighted(), 0) << up;
     t.Keys(up);
     ASSERT_TRUE(t.UntilRow(12, home_)) << up;
     EXPECT_TRUE(TmuxSession::Until([&] { return t.Highlighted() == IndexOf("sub"); })) << up;
-    Choose(t, 0);
+    t.Choose(0);
   }
   t.Keys("q");
   EXPECT_EQ(t.WaitForExit(), 1);
@@ -164,7 +153,7 @@ TEST_F(TmuxTest, DirectoriesRemovedSinceTheyWereListed) {
   {
     TmuxSession t(dir_.path());
     ASSERT_TRUE(UntilStarted(t));
-    Choose(t, IndexOf(kSo));
+    t.Choose(IndexOf(kSo));
     ASSERT_EQ(rmdir((dir_ / kSo).c_str()), 0);
     t.Keys("Enter");
     ASSERT_TRUE(t.UntilRow(17, kCannotEnter)) << test::Utf8(t.Tmux("capture-pane -p -t 0"));
@@ -194,7 +183,7 @@ TEST_F(TmuxTest, DirectoriesRemovedSinceTheyWereListed) {
 TEST_F(TmuxTest, AResizedWindowGetsTheWholeFrameAgain) {
   TmuxSession t(dir_.path());
   ASSERT_TRUE(UntilStarted(t));
-  Choose(t, IndexOf("sub"));
+  t.Choose(IndexOf("sub"));
   // Whatever the terminal shows, a new size draws it all again.
   Shell("printf '\\033[2J\\033[Hgarbled' > " + t.Format("#{pane_tty}"));
   ASSERT_TRUE(t.UntilRow(0, "garbled"));
@@ -230,7 +219,7 @@ TEST_F(TmuxTest, AResizedWindowGetsTheWholeFrameAgain) {
 TEST_F(TmuxTest, InATooSmallWindowOnlyEscCounts) {
   TmuxSession t(dir_.path());
   ASSERT_TRUE(UntilStarted(t));
-  Choose(t, IndexOf("memo.txt"));
+  t.Choose(IndexOf("memo.txt"));
   t.Tmux("resize-window -t 0 -x 60 -y 20");
   ASSERT_TRUE(t.UntilRowHas(0, "画面が小さすぎます"));
   // Enter would convert memo.txt, q would quit: both are dropped.
@@ -305,7 +294,7 @@ TEST_F(TmuxTest, SuspendedAndResumedTheScreenWorksAgain) {
   EXPECT_EQ(t.Format("#{alternate_on}"), "1");
 
   // Enter arrives as CR again (a line feed would move the highlight down).
-  Choose(t, IndexOf("memo.txt"));
+  t.Choose(IndexOf("memo.txt"));
   t.Keys("Enter");
   EXPECT_TRUE(t.UntilRow(17, "変換が終了しました"));
   t.Keys("q");
