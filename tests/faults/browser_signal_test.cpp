@@ -83,11 +83,6 @@ class Terminal {
   TempDir work_;
 };
 
-long SizeOf(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-}
-
 TEST(BrowserSignals, EndedWhileWritingAPage) {
   int status = -1;
   Shell("command -v tmux >/dev/null 2>&1 && command -v bash >/dev/null 2>&1", &status);
@@ -110,9 +105,8 @@ TEST(BrowserSignals, EndedWhileWritingAPage) {
     long unfinished = -1;
     const auto end = test::TraceSeized(
         pid, dir.path(),
-        [&](int) {
-          const auto names = UnfinishedPages(dir.path());
-          unfinished = names.empty() ? -1 : SizeOf(dir / names[0]);
+        [&](const test::Stop& s) {
+          unfinished = test::UnfinishedSize(s.pid, dir.path());
           return unfinished > 0 ? sig : 0;  // once part of the page is on disk
         },
         20);

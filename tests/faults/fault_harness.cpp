@@ -3,17 +3,24 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -22,6 +29,41 @@ namespace tamsek::test {
 namespace {
 
 constexpr int kSetupFailed = 125;
+
+#ifndef O_TMPFILE
+#define O_TMPFILE 0
+#endif
+
+// Makes every open of an unnamed file fail with EOPNOTSUPP, as on a file
+// system that does not offer them. False where that cannot be done.
+bool RefuseUnnamedFiles() {
+#if defined(__x86_64__)
+  constexpr unsigned kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr unsigned kArch = AUDIT_ARCH_AARCH64;
+#else
+  return false;
+#endif
+#if defined(__x86_64__) || defined(__aarch64__)
+  // The flag bit of O_TMPFILE that O_DIRECTORY does not have; the low half
+  // of openat's flags argument (little-endian).
+  constexpr unsigned kTmpfileBit = O_TMPFILE & ~O_DIRECTORY;
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 2 * sizeof(std::uint64_t)),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kTmpfileBit, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  return kTmpfileBit != 0 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#endif
+}
 
 double Now() {
   timespec ts;
@@ -51,6 +93,7 @@ double Now() {
     if (getuid() != launch.uid) _exit(kSetupFailed);
   }
   if (chdir(launch.cwd.c_str()) != 0) _exit(kSetupFailed);
+  if (launch.noUnnamedFiles && !RefuseUnnamedFiles()) _exit(kSetupFailed);
   if (traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kSetupFailed);
 
   const std::string binary = TAMSEK_BINARY;
@@ -162,13 +205,50 @@ std::vector<std::string> UnfinishedPages(const std::string& dir) {
   return names;
 }
 
+long UnfinishedSize(pid_t pid, const std::string& dir) {
+  struct stat st;
+  const auto names = UnfinishedPages(dir);
+  if (!names.empty()) return stat((dir + "/" + names[0]).c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+  // An unnamed file reads as "DIR/#INODE (deleted)".
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  long size = -1;
+  if (DIR* d = opendir(fds.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string fd = fds + "/" + e->d_name;
+      char target[4096];
+      const ssize_t n = readlink(fd.c_str(), target, sizeof target - 1);
+      if (n <= 0) continue;
+      const std::string t(target, static_cast<std::size_t>(n));
+      if (t.rfind(dir + "/#", 0) == 0 && stat(fd.c_str(), &st) == 0) size = static_cast<long>(st.st_size);
+    }
+    closedir(d);
+  }
+  return size;
+}
+
+bool IsRename(long call) {
+#ifdef SYS_rename
+  if (call == SYS_rename) return true;
+#endif
+  return call == SYS_renameat || call == SYS_renameat2;
+}
+
 namespace {
 
 enum class LoopEnd { kActed, kEnded, kTimeUp, kUnsupported, kLost };
 
 // Steps a stopped tracee from system call to system call, as RunTraced
 // describes. `drain` runs at every stop.
-LoopEnd TraceLoop(pid_t pid, const std::string& dir, double deadline, const std::function<int(int entry)>& at,
+// Whether the call about to be made opens an unnamed file.
+bool OpensUnnamed(const __ptrace_syscall_info& info) {
+  const auto& e = info.entry;
+#ifdef SYS_open
+  if (e.nr == SYS_open && (e.args[1] & O_TMPFILE) == static_cast<unsigned>(O_TMPFILE)) return true;
+#endif
+  return O_TMPFILE != 0 && e.nr == SYS_openat && (e.args[2] & O_TMPFILE) == static_cast<unsigned>(O_TMPFILE);
+}
+
+LoopEnd TraceLoop(pid_t pid, const std::string& dir, double deadline, const StopAction& at,
                   const std::function<void()>& drain, int& status) {
   bool watching = false;
   int entries = 0;
@@ -189,9 +269,9 @@ LoopEnd TraceLoop(pid_t pid, const std::string& dir, double deadline, const std:
     __ptrace_syscall_info info{};
     if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) return LoopEnd::kUnsupported;
     if (info.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
-    if (!watching) watching = !UnfinishedPages(dir).empty();
+    if (!watching) watching = OpensUnnamed(info) || !UnfinishedPages(dir).empty();
     if (!watching) continue;
-    const int sig = at(entries++);
+    const int sig = at(Stop{pid, entries++, static_cast<long>(info.entry.nr)});
     if (sig == 0) continue;
     kill(pid, sig);
     if (sig != SIGKILL) ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
@@ -201,7 +281,7 @@ LoopEnd TraceLoop(pid_t pid, const std::string& dir, double deadline, const std:
 
 }  // namespace
 
-Traced RunTraced(const Launch& launch, const std::string& dir, const std::function<int(int entry)>& at) {
+Traced RunTraced(const Launch& launch, const std::string& dir, const StopAction& at) {
   Traced traced;
   const double deadline = Now() + launch.timeoutSeconds;
   const Child child = Spawn(launch, true);
@@ -246,7 +326,7 @@ bool Seize(pid_t pid) {
   return true;
 }
 
-SeizedEnd TraceSeized(pid_t pid, const std::string& dir, const std::function<int(int entry)>& at, int timeoutSeconds) {
+SeizedEnd TraceSeized(pid_t pid, const std::string& dir, const StopAction& at, int timeoutSeconds) {
   int status = 0;
   const LoopEnd end = TraceLoop(
       pid, dir, Now() + timeoutSeconds, at, [] {}, status);

@@ -19,12 +19,13 @@ struct Launch {
 
   std::string cwd;
   std::vector<std::string> args;
-  uid_t uid = 0;             // nonzero: run as this user (and its group)
-  bool asUser = false;       // whether uid applies
-  long fileSizeLimit = -1;   // bytes; SIGXFSZ keeps its default meaning
-  std::vector<int> closed;   // of descriptors 0-2: started without them
-  int timeoutSeconds = 30;   // then the program is killed and counts as hung
-  std::vector<int> ignored;  // signals the program starts with ignored
+  uid_t uid = 0;                // nonzero: run as this user (and its group)
+  bool asUser = false;          // whether uid applies
+  long fileSizeLimit = -1;      // bytes; SIGXFSZ keeps its default meaning
+  std::vector<int> closed;      // of descriptors 0-2: started without them
+  bool noUnnamedFiles = false;  // the file system offers no unnamed files (O_TMPFILE)
+  int timeoutSeconds = 30;      // then the program is killed and counts as hung
+  std::vector<int> ignored;     // signals the program starts with ignored
 };
 
 struct Outcome {
@@ -42,16 +43,23 @@ Outcome Run(const Launch& launch);
 bool CanRunAs(uid_t uid, const std::string& dir);
 
 // A traced run. `at` is asked at every system call entry from the first one
-// at which `dir` holds an unfinished page (a ".NAME.tamsek-" file), with
-// the number of such entries seen before; it returns 0 to let the program
-// go on, or a signal: SIGKILL ends the program on the spot, any other
-// signal is sent and the program let go to handle it.
+// at which `dir` holds an unfinished page (a ".NAME.tamsek-" file) or the
+// program opens an unnamed file, with the number of such entries seen
+// before and the call about to be made; it returns 0 to let the program go
+// on, or a signal: SIGKILL ends the program on the spot, any other signal
+// is sent and the program let go to handle it.
+struct Stop {
+  pid_t pid;
+  int entry;
+  long call;  // the system call's number
+};
+using StopAction = std::function<int(const Stop&)>;
 struct Traced {
   bool supported = false;  // ptrace works here
   bool acted = false;      // `at` asked for a signal
   Outcome outcome;
 };
-Traced RunTraced(const Launch& launch, const std::string& dir, const std::function<int(int entry)>& at);
+Traced RunTraced(const Launch& launch, const std::string& dir, const StopAction& at);
 
 // The same for a program that runs already and is not a child (the
 // browser in a terminal): Seize attaches to it and stops it (false when
@@ -59,9 +67,16 @@ Traced RunTraced(const Launch& launch, const std::string& dir, const std::functi
 // sent its signal, or at the time limit.
 bool Seize(pid_t pid);
 enum class SeizedEnd { kActed, kEnded, kTimeUp, kUnsupported };
-SeizedEnd TraceSeized(pid_t pid, const std::string& dir, const std::function<int(int entry)>& at, int timeoutSeconds);
+SeizedEnd TraceSeized(pid_t pid, const std::string& dir, const StopAction& at, int timeoutSeconds);
 
 // The unfinished page files in `dir`.
 std::vector<std::string> UnfinishedPages(const std::string& dir);
+
+// The size of the page that `pid` is writing in `dir`: the unfinished file
+// beside it, or the unnamed file it holds open there; -1 when there is none.
+long UnfinishedSize(pid_t pid, const std::string& dir);
+
+// Whether `call` puts a file in another's place (rename and its kin).
+bool IsRename(long call);
 
 }  // namespace tamsek::test

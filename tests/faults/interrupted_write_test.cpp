@@ -1,7 +1,9 @@
 // The program stopped at each system call while it writes a large page and
 // ended there: by SIGKILL, which nothing can catch, the page on disk is the
-// old one or the new one, never a mix; by SIGINT, SIGTERM, SIGHUP or
-// SIGQUIT, also the unfinished file is gone.
+// old one or the new one, never a mix, and an unnamed file leaves a name
+// behind only when killed between naming it and putting it in place; by an
+// end signal, also the unfinished file is gone. Each both with the unnamed
+// files of the file system and without them (a named file beside the page).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,6 +20,7 @@ namespace {
 using test::FileExists;
 using test::Launch;
 using test::ReadFile;
+using test::Stop;
 using test::TempDir;
 using test::UnfinishedPages;
 using test::WriteFile;
@@ -30,10 +33,7 @@ std::string LargeSource() {
   return s;
 }
 
-long SizeOf(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-}
+const char* Mode(bool unnamed) { return unnamed ? "unnamed file" : "named file"; }
 
 class InterruptedWrite : public ::testing::Test {
  protected:
@@ -66,10 +66,10 @@ class InterruptedWrite : public ::testing::Test {
     return "mixed";
   }
 
-  // The size of the unfinished page at the moment the program stops.
-  long UnfinishedSize() {
-    const auto names = UnfinishedPages(dir_.path());
-    return names.empty() ? -1 : SizeOf(dir_ / names[0]);
+  Launch Run(bool unnamed) const {
+    Launch launch{dir_.path(), {"memo.txt"}};
+    launch.noUnnamedFiles = !unnamed;
+    return launch;
   }
 
   TempDir dir_;
@@ -77,88 +77,102 @@ class InterruptedWrite : public ::testing::Test {
 };
 
 TEST_F(InterruptedWrite, KilledAtEverySystemCall) {
-  for (const bool pageExists : {true, false}) {
-    const std::string before = pageExists ? "old" : "none";
-    bool sawHalf = false;
-    bool sawBefore = false;
-    bool sawNew = false;
-    for (int stop = 0;; ++stop) {
-      ASSERT_LT(stop, 500) << "the write never ends";
-      Reset(pageExists);
-      long unfinished = -1;
-      const auto t = test::RunTraced({dir_.path(), {"memo.txt"}}, dir_.path(), [&](int entry) {
-        if (entry != stop) return 0;
-        unfinished = UnfinishedSize();
-        return SIGKILL;
-      });
-      if (!t.supported) GTEST_SKIP() << "ptrace does not work here";
-      const std::string state = PageState();
-      if (!t.acted) {
-        // Past the last system call: the run was whole.
-        EXPECT_EQ(t.outcome.exitStatus, 0) << t.outcome.output;
-        EXPECT_EQ(state, "new");
-        EXPECT_TRUE(UnfinishedPages(dir_.path()).empty());
-        break;
+  for (const bool unnamed : {true, false}) {
+    for (const bool pageExists : {true, false}) {
+      const std::string what = std::string(Mode(unnamed)) + (pageExists ? ", replacing" : ", new");
+      const std::string before = pageExists ? "old" : "none";
+      bool sawHalf = false;
+      bool sawBefore = false;
+      bool sawNew = false;
+      for (int stop = 0;; ++stop) {
+        ASSERT_LT(stop, 500) << what << ": the write never ends";
+        Reset(pageExists);
+        long unfinished = -1;
+        bool atRename = false;
+        const auto t = test::RunTraced(Run(unnamed), dir_.path(), [&](const Stop& s) {
+          if (s.entry != stop) return 0;
+          unfinished = test::UnfinishedSize(s.pid, dir_.path());
+          atRename = test::IsRename(s.call);
+          return SIGKILL;
+        });
+        if (!t.supported) GTEST_SKIP() << "ptrace does not work here";
+        ASSERT_TRUE(t.outcome.ran) << what << ": cannot refuse unnamed files here";
+        const std::string state = PageState();
+        if (!t.acted) {
+          // Past the last system call: the run was whole.
+          EXPECT_EQ(t.outcome.exitStatus, 0) << what << ": " << t.outcome.output;
+          EXPECT_EQ(state, "new") << what;
+          EXPECT_TRUE(UnfinishedPages(dir_.path()).empty()) << what;
+          break;
+        }
+        EXPECT_EQ(t.outcome.signal, SIGKILL) << what;
+        EXPECT_TRUE(state == before || state == "new") << what << ", killed at call " << stop << ": " << state;
+        if (unnamed) {
+          EXPECT_EQ(!UnfinishedPages(dir_.path()).empty(), pageExists && atRename)
+              << what << ", killed at call " << stop << ": a name is left only between naming and renaming";
+        }
+        if (unfinished > 0 && unfinished < static_cast<long>(newPage_.size())) sawHalf = true;
+        if (state == before) sawBefore = true;
+        if (state == "new") sawNew = true;
       }
-      EXPECT_EQ(t.outcome.signal, SIGKILL);
-      EXPECT_TRUE(state == before || state == "new") << "killed at call " << stop << ": the page is " << state;
-      if (unfinished > 0 && unfinished < static_cast<long>(newPage_.size())) sawHalf = true;
-      if (state == before) sawBefore = true;
-      if (state == "new") sawNew = true;
+      // The stops covered the middle of the write, and both sides of the
+      // moment the new page takes the place of the old.
+      EXPECT_TRUE(sawHalf) << what;
+      EXPECT_TRUE(sawBefore) << what;
+      EXPECT_TRUE(sawNew) << what;
     }
-    // The stops covered the middle of the write, and both sides of the
-    // moment the new page takes the place of the old.
-    EXPECT_TRUE(sawHalf);
-    EXPECT_TRUE(sawBefore);
-    EXPECT_TRUE(sawNew);
   }
 }
 
 TEST_F(InterruptedWrite, EndSignalsTakeTheUnfinishedPageWithThem) {
-  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
-    bool sawHalf = false;
-    for (int stop = 0;; ++stop) {
-      ASSERT_LT(stop, 500) << "the write never ends";
-      Reset(true);
-      long unfinished = -1;
-      const auto t = test::RunTraced({dir_.path(), {"memo.txt"}}, dir_.path(), [&](int entry) {
-        if (entry != stop) return 0;
-        unfinished = UnfinishedSize();
-        return sig;
-      });
-      if (!t.supported) GTEST_SKIP() << "ptrace does not work here";
-      if (!t.acted) break;
-      const std::string state = PageState();
-      // Sent at the entry of the final exit, the signal comes too late.
-      const bool ended = t.outcome.signal == sig || (t.outcome.exitStatus == 0 && state == "new");
-      EXPECT_TRUE(ended) << strsignal(sig) << " at call " << stop << ": exit " << t.outcome.exitStatus << ", signal "
-                         << t.outcome.signal;
-      EXPECT_TRUE(state == "old" || state == "new") << strsignal(sig) << " at call " << stop << ": " << state;
-      EXPECT_EQ(UnfinishedPages(dir_.path()), std::vector<std::string>{}) << strsignal(sig) << " at call " << stop;
-      if (unfinished > 0 && unfinished < static_cast<long>(newPage_.size())) sawHalf = true;
+  for (const bool unnamed : {true, false}) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
+      const std::string what = std::string(Mode(unnamed)) + ", " + strsignal(sig);
+      bool sawHalf = false;
+      for (int stop = 0;; ++stop) {
+        ASSERT_LT(stop, 500) << what << ": the write never ends";
+        Reset(true);
+        long unfinished = -1;
+        const auto t = test::RunTraced(Run(unnamed), dir_.path(), [&](const Stop& s) {
+          if (s.entry != stop) return 0;
+          unfinished = test::UnfinishedSize(s.pid, dir_.path());
+          return sig;
+        });
+        if (!t.supported) GTEST_SKIP() << "ptrace does not work here";
+        if (!t.acted) break;
+        const std::string state = PageState();
+        // Sent at the entry of the final exit, the signal comes too late.
+        const bool ended = t.outcome.signal == sig || (t.outcome.exitStatus == 0 && state == "new");
+        EXPECT_TRUE(ended) << what << " at call " << stop << ": exit " << t.outcome.exitStatus << ", signal "
+                           << t.outcome.signal;
+        EXPECT_TRUE(state == "old" || state == "new") << what << " at call " << stop << ": " << state;
+        EXPECT_EQ(UnfinishedPages(dir_.path()), std::vector<std::string>{}) << what << " at call " << stop;
+        if (unfinished > 0 && unfinished < static_cast<long>(newPage_.size())) sawHalf = true;
+      }
+      EXPECT_TRUE(sawHalf) << what;
     }
-    EXPECT_TRUE(sawHalf) << strsignal(sig);
   }
 }
 
 // An end signal the program was started with ignored (as under nohup)
 // stays ignored: it does not end the write.
 TEST_F(InterruptedWrite, AnIgnoredSignalDoesNotEndTheWrite) {
-  Reset(true);
-  Launch launch{dir_.path(), {"memo.txt"}};
-  launch.ignored = {SIGHUP};
-  long unfinished = -1;
-  const auto t = test::RunTraced(launch, dir_.path(), [&](int entry) {
-    if (entry != 4) return 0;
-    unfinished = UnfinishedSize();
-    return SIGHUP;
-  });
-  if (!t.supported) GTEST_SKIP() << "ptrace does not work here";
-  ASSERT_TRUE(t.acted);
-  EXPECT_GT(unfinished, 0);
-  EXPECT_EQ(t.outcome.exitStatus, 0) << t.outcome.output;
-  EXPECT_EQ(PageState(), "new");
-  EXPECT_TRUE(UnfinishedPages(dir_.path()).empty());
+  for (const bool unnamed : {true, false}) {
+    Reset(true);
+    Launch launch = Run(unnamed);
+    launch.ignored = {SIGHUP};
+    long unfinished = -1;
+    const auto t = test::RunTraced(launch, dir_.path(), [&](const Stop& s) {
+      unfinished = test::UnfinishedSize(s.pid, dir_.path());
+      return unfinished > 0 ? SIGHUP : 0;  // once part of the page is written
+    });
+    if (!t.supported) GTEST_SKIP() << "ptrace does not work here";
+    ASSERT_TRUE(t.acted) << Mode(unnamed);
+    EXPECT_GT(unfinished, 0) << Mode(unnamed);
+    EXPECT_EQ(t.outcome.exitStatus, 0) << Mode(unnamed) << ": " << t.outcome.output;
+    EXPECT_EQ(PageState(), "new") << Mode(unnamed);
+    EXPECT_TRUE(UnfinishedPages(dir_.path()).empty()) << Mode(unnamed);
+  }
 }
 
 }  // namespace

@@ -93,23 +93,27 @@ TEST(WriteFaults, PagesThatCannotBeOpened) {
 // stops it, as a full disk would; SIGXFSZ must not end the program there):
 // the page that was there stays, or none appears.
 TEST(WriteFaults, AFailureInTheMiddleOfAPage) {
-  for (const long limit : {1024L, 20000L}) {
-    for (const bool pageExists : {true, false}) {
-      TempDir dir;
-      WriteFile(dir / "memo.txt", LargeSource());
-      if (pageExists) WriteFile(dir / "memo.htm", kOldPage);
-      Launch launch{dir.path(), {"memo.txt"}};
-      launch.fileSizeLimit = limit;
-      const auto r = test::Run(launch);
-      ASSERT_TRUE(r.ran) << "cannot set a file size limit here";
-      EXPECT_EQ(r.signal, 0) << limit;
-      EXPECT_EQ(r.exitStatus, 1) << limit << ": " << r.output;
-      EXPECT_EQ(r.output, kFailed) << limit;
-      if (pageExists) {
-        EXPECT_EQ(ReadFile(dir / "memo.htm"), kOldPage) << limit;
-        EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"memo.htm", "memo.txt"})) << limit;
-      } else {
-        EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"memo.txt"}) << limit;
+  for (const bool unnamed : {true, false}) {
+    for (const long limit : {1024L, 20000L}) {
+      for (const bool pageExists : {true, false}) {
+        const std::string what = std::string(unnamed ? "unnamed file, " : "named file, ") + std::to_string(limit);
+        TempDir dir;
+        WriteFile(dir / "memo.txt", LargeSource());
+        if (pageExists) WriteFile(dir / "memo.htm", kOldPage);
+        Launch launch{dir.path(), {"memo.txt"}};
+        launch.fileSizeLimit = limit;
+        launch.noUnnamedFiles = !unnamed;
+        const auto r = test::Run(launch);
+        ASSERT_TRUE(r.ran) << "cannot set a file size limit here";
+        EXPECT_EQ(r.signal, 0) << what;
+        EXPECT_EQ(r.exitStatus, 1) << what << ": " << r.output;
+        EXPECT_EQ(r.output, kFailed) << what;
+        if (pageExists) {
+          EXPECT_EQ(ReadFile(dir / "memo.htm"), kOldPage) << what;
+          EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"memo.htm", "memo.txt"})) << what;
+        } else {
+          EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"memo.txt"}) << what;
+        }
       }
     }
   }

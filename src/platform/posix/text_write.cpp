@@ -1,8 +1,8 @@
 // Text-mode writing (LF as CR LF) that never leaves half a page: a regular
-// file is written as a new file beside it and renamed over it when whole.
+// file is written as an unnamed file in the page's directory and given its
+// name only when complete; where the file system offers no unnamed files,
+// as a new file beside it that is renamed over it.
 #include <fcntl.h>
-#include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "document/two_byte_char.h"
 #include "platform/host.h"
 #include "platform/host_room.h"
-#include "platform/posix/end_signals.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/page_target.h"
+#include "platform/posix/unfinished_page.h"
 #include "platform/posix/write_all.h"
 
 namespace tamsek::host {
@@ -24,12 +26,14 @@ namespace {
 // Zero bytes read as closed.
 struct Writer {
   bool open = false;
-  bool direct = false;  // a device or FIFO, written in place
+  bool direct = false;    // a device or FIFO, written in place
+  bool unnamed = false;   // no name until FinishText
+  bool replaces = false;  // a page is there now
   bool failed = false;
   int handle = -1;
   int used = 0;
   char finalPath[4096];
-  char tempPath[4096];
+  char tempPath[4096];  // the unfinished name beside the page
   unsigned char buffer[16384];
 };
 
@@ -40,58 +44,50 @@ bool Flush(Writer& writer) {
   return !writer.failed;
 }
 
-// A signal that ends the program while a page is being written takes the
-// unfinished file with it, so no ".name.tamsek-XXXXXX" is left beside the
-// page. The handler removes the file and then does what was in force before
-// (the terminal's own handler, or the default end).
-struct sigaction gPrevious[NSIG];  // by signal number
-bool gInstalled[NSIG];
-char gArmedPath[sizeof(Writer::tempPath)];
-volatile sig_atomic_t gArmed = 0;
-
-// Async-signal-safe.
-void OnEndSignal(int sig, siginfo_t* info, void* context) {
-  const int savedErrno = errno;
-  if (gArmed) {
-    gArmed = 0;
-    unlink(gArmedPath);
+// A name whose last character is a '\\' or '/' names a directory, which a
+// page cannot be (a '\\' may also be the second byte of a character).
+bool EndsInSeparator(const char* dosPath) {
+  bool separator = false;
+  for (const char* p = dosPath; *p != '\0';) {
+    if (IsTwoByteChar(p)) {
+      separator = false;
+      p += 2;
+      continue;
+    }
+    separator = *p == '\\' || *p == '/';
+    ++p;
   }
-  PassOn(sig, gPrevious[sig], info, context);
-  errno = savedErrno;
+  return separator;
 }
 
-// A signal that is ignored stays ignored: it does not end the program.
-void InstallCleanup() {
-  ForEachEndSignal([](int sig) {
-    struct sigaction sa {};
-    sa.sa_sigaction = OnEndSignal;
-    sa.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigfillset(&sa.sa_mask);
-    gInstalled[sig] = false;
-    if (sigaction(sig, nullptr, &gPrevious[sig]) != 0) return;
-    if ((gPrevious[sig].sa_flags & SA_SIGINFO) == 0 && gPrevious[sig].sa_handler == SIG_IGN) return;
-    gInstalled[sig] = sigaction(sig, &sa, nullptr) == 0;
-  });
+// Whether names can be given to unnamed files here: they are named through
+// /proc/self/fd. Asked once.
+bool CanNameUnnamedFiles() {
+  static int known = 0;  // 0 not yet asked, 1 yes, 2 no
+  if (known == 0) known = access("/proc/self/fd", X_OK) == 0 ? 1 : 2;
+  return known == 1;
 }
 
-void RemoveCleanup() {
-  ForEachEndSignal([](int sig) {
-    if (gInstalled[sig]) sigaction(sig, &gPrevious[sig], nullptr);
-    gInstalled[sig] = false;
-  });
-}
-
-// Runs `step`, which creates, renames or removes the unfinished file and
-// arms or disarms the cleanup with it, while the end signals are held back:
-// the handler never sees a name that is half made or already gone.
-template <typename Step>
-auto WithEndSignalsHeld(Step step) {
-  const sigset_t set = EndSignalSet();
-  sigset_t old;
-  sigprocmask(SIG_BLOCK, &set, &old);
-  const auto result = step();
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-  return result;
+// An unnamed file in the directory of path, or -1 where the file system or
+// the kernel offers none (or the directory cannot take it).
+int OpenUnnamed(const char* path, mode_t mode) {
+#ifdef O_TMPFILE
+  if (!CanNameUnnamedFiles()) return -1;
+  const char* slash = std::strrchr(path, '/');
+  char dir[4096];
+  if (slash == nullptr) {
+    std::strcpy(dir, ".");
+  } else {
+    const std::size_t n = slash == path ? 1 : static_cast<std::size_t>(slash - path);
+    std::memcpy(dir, path, n);
+    dir[n] = '\0';
+  }
+  return open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#else
+  (void)path;
+  (void)mode;
+  return -1;
+#endif
 }
 
 mode_t NewFileMode() {
@@ -100,17 +96,30 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// A replaced page keeps its owner and group where the process may give
+// them (root; or the group alone, to a member of it), and its permission
+// bits (set after the owner, which may clear set-user-ID bits).
+void TakeOver(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  fchmod(fd, old.st_mode & 07777);
+}
+
 }  // namespace
 
 bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   Writer& writer = StartState<Writer>(room);
   writer.tempPath[0] = '\0';
-  if (!ToHostPath(dosPath, writer.finalPath, sizeof writer.finalPath)) return false;
+  if (EndsInSeparator(dosPath)) return false;
+  char path[sizeof writer.finalPath];
+  if (!ToHostPath(dosPath, path, sizeof path)) return false;
+  // Through symbolic links the page goes where they point, also when that
+  // file is not there yet.
+  PageTarget target;
+  if (!FindPageTarget(path, writer.finalPath, sizeof writer.finalPath, target)) return false;
+  const struct stat& st = target.st;
 
-  struct stat st;
-  const bool exists = stat(writer.finalPath, &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return false;
-  if (exists && !S_ISREG(st.st_mode)) {
+  if (target.exists && S_ISDIR(st.st_mode)) return false;
+  if (target.exists && !S_ISREG(st.st_mode)) {
     // A device or a FIFO: write to it as it is. A FIFO without a reader is
     // refused rather than waited on.
     const int fd = open(writer.finalPath, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -121,40 +130,30 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
     writer.direct = true;
     return true;
   }
-  if (exists) {
-    // A page the user may not write stays as it is, as it would if it were
-    // opened for writing; the new file beside it must not get round that.
-    if (faccessat(AT_FDCWD, writer.finalPath, W_OK, AT_EACCESS) != 0) return false;
-    // Through a symbolic link the page goes where the link points.
-    char real[sizeof writer.finalPath];
-    if (realpath(writer.finalPath, real) != nullptr) std::strcpy(writer.finalPath, real);
-  }
-  const char* slash = std::strrchr(writer.finalPath, '/');
-  const std::size_t dirLen = slash != nullptr ? static_cast<std::size_t>(slash - writer.finalPath + 1) : 0;
-  const char* base = writer.finalPath + dirLen;
-  if (std::snprintf(writer.tempPath, sizeof writer.tempPath, "%.*s.%s.tamsek-XXXXXX", static_cast<int>(dirLen),
-                    writer.finalPath, base) >= static_cast<int>(sizeof writer.tempPath)) {
-    writer.tempPath[0] = '\0';
-    return false;
-  }
-  InstallCleanup();
-  const int fd = WithEndSignalsHeld([&writer] {
-    const int made = mkostemp(writer.tempPath, O_CLOEXEC);
-    if (made >= 0) {
-      std::memcpy(gArmedPath, writer.tempPath, sizeof gArmedPath);
-      gArmed = 1;
+  // A page the user may not write stays as it is, as it would if it were
+  // opened for writing; the new file beside it must not get round that.
+  if (target.exists && faccessat(AT_FDCWD, writer.finalPath, W_OK, AT_EACCESS) != 0) return false;
+  if (!UnfinishedName(writer.finalPath, writer.tempPath, sizeof writer.tempPath)) return false;
+
+  const mode_t mode = target.exists ? (st.st_mode & 07777) : NewFileMode();
+  int fd = OpenUnnamed(writer.finalPath, 0600);
+  writer.unnamed = fd >= 0;
+  if (!writer.unnamed) {
+    fd = CreateUnfinished(writer.tempPath);
+    if (fd < 0) {
+      writer.tempPath[0] = '\0';
+      return false;
     }
-    return made;
-  });
-  if (fd < 0) {
-    RemoveCleanup();
-    writer.tempPath[0] = '\0';
-    return false;
+    ForgetDirectoryListing();
   }
-  fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode());
+  if (target.exists) {
+    TakeOver(fd, st);
+  } else {
+    fchmod(fd, mode);
+  }
   writer.open = true;
+  writer.replaces = target.exists;
   writer.handle = fd;
-  ForgetDirectoryListing();
   return true;
 }
 
@@ -188,21 +187,31 @@ bool FinishText(TextWriter& room) {
   if (!writer.open) return false;
   writer.open = false;
   const bool flushed = Flush(writer);
-  const bool closed = close(writer.handle) == 0;
+  if (writer.direct) {
+    close(writer.handle);
+    return flushed;
+  }
+  bool done = false;
+  if (writer.unnamed) {
+    // A new page is named at once, which also fails if one came meanwhile;
+    // an existing one is replaced through the unfinished name.
+    if (flushed && !writer.replaces) {
+      char self[32];
+      std::snprintf(self, sizeof self, "/proc/self/fd/%d", writer.handle);
+      done = linkat(AT_FDCWD, self, AT_FDCWD, writer.finalPath, AT_SYMLINK_FOLLOW) == 0;
+      if (!done && errno == EEXIST) writer.replaces = true;
+    }
+    if (flushed && writer.replaces) done = ReplaceWithUnnamed(writer.handle, writer.tempPath, writer.finalPath);
+    if (close(writer.handle) != 0) done = false;  // the name may stand already: the write has failed all the same
+    writer.tempPath[0] = '\0';
+  } else {
+    const bool closed = close(writer.handle) == 0;
+    done = flushed && closed && PutUnfinishedInPlace(writer.tempPath, writer.finalPath);
+    if (done) writer.tempPath[0] = '\0';
+  }
   writer.handle = -1;
-  if (writer.direct) return flushed;
-  if (!flushed || !closed) return false;
-  const bool renamed = WithEndSignalsHeld([&writer] {
-    // A signal may already have taken the file: then there is nothing to
-    // put in place, and the write failed.
-    const bool done = gArmed && rename(writer.tempPath, writer.finalPath) == 0;
-    if (done) gArmed = 0;
-    return done;
-  });
-  if (!renamed) return false;
-  writer.tempPath[0] = '\0';
-  RemoveCleanup();
-  return true;
+  if (done) ForgetDirectoryListing();
+  return done;
 }
 
 void AbandonText(TextWriter& room) {
@@ -210,14 +219,7 @@ void AbandonText(TextWriter& room) {
   if (writer.open && writer.handle >= 0) close(writer.handle);
   writer.open = false;
   writer.handle = -1;
-  if (writer.tempPath[0] != '\0') {
-    WithEndSignalsHeld([] {
-      if (gArmed) unlink(gArmedPath);
-      gArmed = 0;
-      return 0;
-    });
-    RemoveCleanup();
-  }
+  if (!writer.unnamed && writer.tempPath[0] != '\0') RemoveUnfinished();
   writer.tempPath[0] = '\0';
 }
 

@@ -1,0 +1,22 @@
+// Where a page written under a host path really goes: the file a chain of
+// symbolic links ends at, as a shell's `>` would write it.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+
+namespace tamsek::host {
+
+struct PageTarget {
+  bool exists = false;
+  struct stat st {};  // when it exists
+};
+
+// Follows the links that `path` (a host path) ends in, into out. A link
+// whose target is missing names that target, which the write then creates;
+// a loop of links, or a directory on the way that cannot be looked in, is
+// false. The path itself is not touched.
+bool FindPageTarget(const char* path, char* out, std::size_t room, PageTarget& target);
+
+}  // namespace tamsek::host
