@@ -1,49 +1,13 @@
-// Helpers for the browser tests: CurrentDirectory on a temporary directory,
-// file times, and hand-made table entries.
+// Helpers for the browser tests: hand-made table entries and lookups in the
+// table.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "browser/file_table.h"
-#include "document/current_directory.h"
 
 namespace tamsek::test {
-
-// The DOS form of an ASCII host path, as the program keeps it.
-inline std::string DosPath(const std::string& hostPath) {
-  std::string dos = "z:";
-  for (char c : hostPath) dos += c == '/' ? '\\' : c;
-  LowerSingleByteLetters(dos.data());
-  return dos;
-}
-
-inline void UseDirectory(const std::string& hostPath) {
-  const std::string dos = DosPath(hostPath);
-  std::snprintf(CurrentDirectory, sizeof CurrentDirectory, "%s", dos.c_str());
-}
-
-// A local time as the host's clock counts it.
-inline time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
-
-inline void SetModified(const std::string& path, time_t when) {
-  const timespec times[2] = {{when, 0}, {when, 0}};
-  utimensat(AT_FDCWD, path.c_str(), times, 0);
-}
 
 inline void ClearTable() { std::memset(FileTable, 0, sizeof FileTable); }
 

@@ -12,6 +12,7 @@
 
 #include "browser/file_table.h"
 #include "browser_test_support.h"
+#include "document/current_directory.h"
 #include "support/test_support.h"
 
 namespace tamsek {

@@ -145,11 +145,33 @@ std::string Shell(const std::string& command, int* status) {
   return out;
 }
 
-void UseDirectory(const std::string& hostDir) {
-  std::string dos = "z:" + hostDir;
+std::string DosPath(const std::string& hostPath) {
+  std::string dos = "z:" + hostPath;
   std::replace(dos.begin(), dos.end(), '/', '\\');
+  return dos;
+}
+
+void UseDirectory(const std::string& hostDir) {
+  const std::string dos = DosPath(hostDir);
   if (dos.size() >= sizeof CurrentDirectory) throw std::runtime_error("directory too long");
   std::memcpy(CurrentDirectory, dos.c_str(), dos.size() + 1);
+}
+
+time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+void SetModified(const std::string& path, time_t when) {
+  const timespec times[2] = {{when, 0}, {when, 0}};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("cannot set the times of " + path);
 }
 
 RunResult RunTamsek(const std::string& cwd, const std::vector<std::string>& args, std::string_view input,

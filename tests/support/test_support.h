@@ -1,6 +1,7 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +48,16 @@ bool FileExists(const std::string& path);
 // Names in a directory, sorted, without "." and "..".
 std::vector<std::string> ListDir(const std::string& path);
 
-// Points CurrentDirectory at a host directory, as the program would see it
-// ("/tmp/x" becomes "z:\\tmp\\x"; ASCII paths only).
+// The DOS form of an ASCII host path in the host's own spelling ("/tmp/x"
+// becomes "z:\\tmp\\x").
+std::string DosPath(const std::string& hostPath);
+// Points CurrentDirectory at a host directory, as the program would see it.
 void UseDirectory(const std::string& hostDir);
+
+// A local time as the host's clock counts it.
+time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
+// Sets a file's access and modification times.
+void SetModified(const std::string& path, time_t when);
 
 // The text as one shell word, in single quotes.
 std::string ShellQuote(const std::string& text);

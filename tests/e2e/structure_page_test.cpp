@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "structure_fixture.h"
+#include "structure/structure_fixture.h"
+#include "structure/worked_example.h"
 #include "support/test_support.h"
-#include "worked_example.h"
 
 namespace tamsek {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "anchor_examples.h"
+#include "inline/anchor_examples.h"
 #include "support/test_support.h"
 
 namespace tamsek {

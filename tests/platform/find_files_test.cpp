@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include "browser_test_support.h"
 #include "platform/host.h"
 #include "support/test_support.h"
 
