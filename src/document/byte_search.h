@@ -13,6 +13,9 @@
 
 namespace tamsek {
 
+// The aligned 16-byte block that holds p.
+inline const char* AlignedBlock(const char* p) { return p - (reinterpret_cast<std::uintptr_t>(p) & 15); }
+
 #if defined(__SSE2__)
 
 namespace detail {
@@ -47,7 +50,23 @@ __attribute__((no_sanitize("address"))) inline const char* FindAny(const char* p
   return found < end ? found : end;
 }
 
+// Bit k set where byte k of the aligned 16-byte block at `block` is one of
+// Bytes, for scans that handle every stop of a block before reading on.
+template <char... Bytes>
+__attribute__((no_sanitize("address"))) inline unsigned ByteMatches(const char* block) {
+  return detail::MatchMask<Bytes...>(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+}
+
 #else
+
+template <char... Bytes>
+inline unsigned ByteMatches(const char* block) {
+  unsigned mask = 0;
+  for (int k = 0; k < 16; ++k) {
+    if (((block[k] == Bytes) || ...)) mask |= 1u << k;
+  }
+  return mask;
+}
 
 template <char... Bytes>
 inline const char* FindAny(const char* p, const char* end) {

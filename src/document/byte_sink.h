@@ -40,6 +40,9 @@ class ByteSink {
   int Length() const { return static_cast<int>(end_ - start_); }
   const char* Data() const { return start_; }
 
+  // Takes back what was appended after the first `length` bytes.
+  void CutTo(int length) { end_ = start_ + length; }
+
   // A NUL after the bytes (not counted); returns their length.
   int Terminate() {
     *end_ = '\0';

@@ -71,32 +71,98 @@ void FinishLine(const char* text, int length, bool block, ByteSink& out) {
 // all tabs, with its newline (a NUL after it has a byte of its own).
 constexpr int kFinishedLineRoom = 8 * kLineCapacity + 1;
 
-// The same for the line at `text` in the source page, found by the same scan,
-// when it is shorter than the line limit: returns true and leaves in `taken`
-// the bytes the line took (0 at the end of the document); false for a
-// longer line, which is left to the line extraction. Part of it may have
-// been appended to `out` then.
-bool FinishLineInPlace(const char* text, bool block, ByteSink& out, int& taken) {
-  const char* run = text;
-  const char* const limit = text + kLineCapacity;
-  const char* p = text;
+bool IsBlockLine(const JobBuffers& job, int i) { return i < kLineKindsRoom && job.LineKinds[i] == kBlockLine; }
+
+// The bytes the scan of the whole page stops at, found sixteen at a time: a
+// tab, a newline, the NUL and a '<' before 'R' or 'C'. A '<' in the last
+// byte of a block stops it too; the byte after it is looked at there.
+class StopScan {
+ public:
+  explicit StopScan(const char* p) : block_(AlignedBlock(p)), stops_(Stops(block_)) {}
+
+  // The first stop at or after p, or `end` when there is none before it;
+  // p never goes back.
+  const char* Next(const char* p, const char* end) {
+    while (block_ + 16 <= p) {
+      block_ += 16;
+      stops_ = Stops(block_);
+    }
+    unsigned left = stops_ & (~0u << (p - block_));
+    while (left == 0) {
+      block_ += 16;
+      if (block_ >= end) return end;
+      left = stops_ = Stops(block_);
+    }
+    const char* found = block_ + __builtin_ctz(left);
+    return found < end ? found : end;
+  }
+
+ private:
+  static unsigned Stops(const char* block) {
+    const unsigned rc = ByteMatches<'R', 'C'>(block);
+    return ByteMatches<'\t', '\n', '\0'>(block) | (ByteMatches<'<'>(block) & ((rc >> 1) | 0x8000u));
+  }
+
+  const char* block_;  // the aligned block that holds the last stop found
+  unsigned stops_;     // its stops
+};
+
+// Finishes the page at `source` from `position` on, line i, in one scan:
+// the runs between the bytes that change are appended whole, newlines and
+// all. Returns true at the end of the page. Returns false at a line that
+// is not shorter than the line limit, or when the page has no sure room for
+// the next line, with `position` and i at that line and the page up to it.
+bool FinishLines(const JobBuffers& job, const char* source, int& position, int& i, ByteSink& out) {
+  const char* line = source + position;
+  const char* run = line;  // not yet appended
+  const char* p = line;
+  int lineStart = out.Length();  // where the line begins on the page
+  bool block = IsBlockLine(job, i);
+  StopScan scan(p);
   for (;;) {
-    // The newline or the NUL ends the line.
-    p = block ? FindAny<'<', '\n', '\0'>(p, limit) : FindAny<'\t', '<', '\n', '\0'>(p, limit);
-    if (p == limit) return false;
-    if (*p == '<' && !IsMarker(p)) {
-      ++p;
-      continue;
+    const char* const limit = line + kLineCapacity;
+    p = scan.Next(p, limit);
+    if (p == limit) {
+      // A longer line: what was appended of it is taken back, and the line
+      // extraction cuts it into pieces.
+      if (run < line) out.Append(run, static_cast<int>(line - run));
+      out.CutTo(lineStart);
+      position = static_cast<int>(line - source);
+      return false;
+    }
+    switch (*p) {
+      case '\n':
+        line = ++p;
+        ++i;
+        block = IsBlockLine(job, i);
+        lineStart = out.Length() + static_cast<int>(line - run);
+        if (out.Room() - static_cast<int>(line - run) < kFinishedLineRoom) {
+          out.Append(run, static_cast<int>(line - run));
+          position = static_cast<int>(line - source);
+          return false;
+        }
+        continue;
+      case '\0':
+        out.Append(run, static_cast<int>(p - run));
+        if (p != line) out.Append('\n');
+        return true;
+      case '\t':
+        if (block) {
+          ++p;
+          continue;
+        }
+        break;
+      default:
+        if (!IsMarker(p)) {
+          ++p;
+          continue;
+        }
+        break;
     }
     out.Append(run, static_cast<int>(p - run));
-    if (*p == '\n' || *p == '\0') break;
     p = FinishStop(p, limit, out);
     run = p;
   }
-  const int length = static_cast<int>(p - text);
-  taken = *p == '\n' ? length + 1 : length;
-  out.Append('\n');
-  return true;
 }
 
 }  // namespace
@@ -105,19 +171,9 @@ int FinalPass(JobBuffers& job, const char* source, char* page) {
   ByteSink out(page, kPageRoom);
   int position = 0;
   for (int i = 0;; ++i) {
-    const bool block = i < kLineKindsRoom && job.LineKinds[i] == kBlockLine;
-    // A line that fits is finished straight onto the page where there is
-    // surely room for it.
-    if (out.Room() >= kFinishedLineRoom) {
-      ByteSink finished = out;  // the page goes on from here only when the line is finished
-      int taken = 0;
-      if (FinishLineInPlace(source + position, block, finished, taken)) {
-        if (taken == 0) break;
-        position += taken;
-        out = finished;
-        continue;
-      }
-    }
+    // Lines that fit are finished straight onto the page while there is
+    // surely room for them.
+    if (out.Room() >= kFinishedLineRoom && FinishLines(job, source, position, i, out)) break;
     const char* text;
     const int start = position;
     const int n = NextLine(job, source, position, text);
@@ -129,7 +185,7 @@ int FinalPass(JobBuffers& job, const char* source, char* page) {
     // stands, so that a '<' that ends it sees the marker letter after it.
     const bool piece = length == n && source[position] != '\0';
     ByteSink line(job.LineOutBuffer, kLineOutRoom);
-    FinishLine(piece ? source + start : text, length, block, line);
+    FinishLine(piece ? source + start : text, length, IsBlockLine(job, i), line);
     const int lineLength = piece ? line.Length() - 1 : line.Length();
     // The page room holds the largest page the layout pass can leave; this
     // only keeps a document that never came from it inside the buffer.

@@ -137,6 +137,47 @@ TEST(FinalPass, LinesInPiecesAreJoinedAgain) {
   }
 }
 
+// The page is scanned sixteen bytes at a time: whatever the block
+// boundaries, a tab, a marker whose letter is in the next block, a '<' at
+// the end of a block that begins a tag, and a line whose kind changes
+// whether its tabs stay come out the same.
+TEST(FinalPass, StopsWhereverTheyFall) {
+  for (int shift = 0; shift < 40; ++shift) {
+    const std::string pad(static_cast<std::size_t>(shift), 'a');
+    const std::string page = "t\n" + pad + "x<R<BR>\n\tb\t<C\n<BR>\ty<C\n" + pad + "\tz\n" + kClosing;
+    const std::string finished =
+        "t\n" + pad + "x&lt;R<BR>\n" + kTab + "b" + kTab + "&lt;C\n<BR>\ty&lt;C\n" + pad + kTab + "z\n" + kClosing;
+    EXPECT_EQ(Finish(page, "TNNGN"), finished) << "shifted by " << shift;
+  }
+}
+
+// A line of 1024 bytes or more is read in pieces as the line extraction
+// cuts it, and each piece counts as a line; the lines around it are
+// finished as ever, also when a tab or marker of the long line came before
+// the cut.
+TEST(FinalPass, LongLinesCountAsTheirPieces) {
+  const std::string a1000(1000, 'a');
+  const std::string b30(30, 'b');
+  struct Case {
+    std::string line;
+    std::string finished;
+  };
+  const Case cases[] = {
+      {a1000 + "\t" + b30, a1000 + kTab + b30 + "\n"},
+      {"x<R" + a1000 + b30, "x&lt;R" + a1000 + b30 + "\n"},
+      // The newline alone is the second piece.
+      {std::string(1024, 'c'), std::string(1024, 'c') + "\n"},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    // The long line is lines 1 and 2, so "\ty" is line 3, a block line whose
+    // tab stays, and "\tz" line 4, whose tab does not.
+    EXPECT_EQ(Finish("t\n" + c.line + "\n\ty\n\tz\n", "TNGGN"), "t\n" + c.finished + "\ty\n" + kTab + "z\n")
+        << c.line.size();
+    EXPECT_EQ(console.bytes(), test::ExtractMessage(1024));
+  }
+}
+
 TEST(FinalPass, GrowsThePageWithoutCuttingIt) {
   // Eight lines of 994 tabs: a layout page of 8049 bytes, 63713 once finished.
   std::string document = "t\n";
