@@ -88,4 +88,34 @@ inline const char* FindNewlineOrEnd(const char* s) {
 #endif
 }
 
+// A forward scan for many stops in one range, each found where the last
+// left off: the stops of a 16-byte block are worked out once for all of
+// them. `Stops(block)` gives the bits of the stops in the aligned block.
+template <unsigned (*Stops)(const char*)>
+class BlockScan {
+ public:
+  explicit BlockScan(const char* p) : block_(AlignedBlock(p)), stops_(Stops(block_)) {}
+
+  // The first stop at or after p, or `end` when there is none before it.
+  // p never goes back from one call to the next.
+  const char* Next(const char* p, const char* end) {
+    while (block_ + 16 <= p) {
+      block_ += 16;
+      stops_ = Stops(block_);
+    }
+    unsigned left = stops_ & (~0u << (p - block_));
+    while (left == 0) {
+      block_ += 16;
+      if (block_ >= end) return end;
+      left = stops_ = Stops(block_);
+    }
+    const char* found = block_ + __builtin_ctz(left);
+    return found < end ? found : end;
+  }
+
+ private:
+  const char* block_;  // the block of the last stop found
+  unsigned stops_;     // its stops
+};
+
 }  // namespace tamsek

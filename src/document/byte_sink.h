@@ -7,23 +7,30 @@
 namespace tamsek {
 
 // Appends to `room` bytes (at least 1) at a buffer and never writes past
-// them: the last byte of the room is kept for the NUL of Terminate, and an append that does
-// not fit is cut at the room left. The buffers a job gives it are sized for
-// the largest output the rules allow, so a cut is a guard, not a result.
+// them: the last byte of the room is kept for the NUL of Terminate, and an
+// append that does not fit is cut at the room left. The buffers a job gives
+// it are sized for the largest output the rules allow, so a cut is a guard,
+// not a result.
 // A copy goes on from where the sink stood, so it is a point to return to:
 // a pass builds a line on a copy and keeps the copy only when the line fits.
-class ByteSink {
+// kTested false gives the same sink without the test in each append, for a
+// stretch of output (a line, a segment) whose largest size was tested
+// against Room() once before it; the two convert into each other.
+template <bool kTested>
+class BasicSink {
  public:
-  ByteSink(char* buffer, int room) : start_(buffer), end_(buffer), last_(buffer + room - 1) {}
+  BasicSink(char* buffer, int room) : start_(buffer), end_(buffer), last_(buffer + room - 1) {}
+  template <bool kOther>
+  explicit BasicSink(const BasicSink<kOther>& other) : start_(other.start_), end_(other.end_), last_(other.last_) {}
 
   void Append(char c) {
-    if (end_ < last_) *end_++ = c;
+    if (!kTested || end_ < last_) *end_++ = c;
   }
   void Append(const char* bytes, int n) {
     // One unsigned test takes a negative count to the cut as well; the
     // branch that fits keeps a constant count a constant for the copy.
-    if (static_cast<unsigned>(n) <= static_cast<unsigned>(last_ - end_)) [[likely]] {
-      std::memcpy(end_, bytes, static_cast<std::size_t>(n));
+    if (!kTested || static_cast<unsigned>(n) <= static_cast<unsigned>(last_ - end_)) [[likely]] {
+      Copy(end_, bytes, n);
       end_ += n;
     } else {
       AppendCut(bytes, n);
@@ -50,6 +57,53 @@ class ByteSink {
   }
 
  private:
+  template <bool>
+  friend class BasicSink;
+
+  // Most runs are a few bytes (a word between two entities, a tag): they
+  // are copied by two moves of a fixed size that overlap in the middle,
+  // where a library call would cost more than the copy. A constant count
+  // is left to the compiler, which copies it in place.
+  // The room test before a copy bounds its count, which GCC does not
+  // follow: on a small buffer it would warn about the longer branches.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
+  static void Copy(char* to, const char* from, int n) {
+    if (__builtin_constant_p(n)) {
+      if (n > 0) std::memcpy(to, from, static_cast<std::size_t>(n));
+    } else if (n <= 16) {
+      if (n >= 8) {
+        Move<8>(to, from, n);
+      } else if (n >= 4) {
+        Move<4>(to, from, n);
+      } else if (n >= 2) {
+        Move<2>(to, from, n);
+      } else if (n == 1) {
+        *to = *from;
+      }
+    } else if (n <= 32) {
+      Move<16>(to, from, n);
+    } else {
+      std::memcpy(to, from, static_cast<std::size_t>(n));
+    }
+  }
+  // The first and the last `size` bytes of n (size <= n <= 2 * size).
+  template <int size>
+  static void Move(char* to, const char* from, int n) {
+    char head[size];
+    char tail[size];
+    std::memcpy(head, from, size);
+    std::memcpy(tail, from + n - size, size);
+    std::memcpy(to, head, size);
+    std::memcpy(to + n - size, tail, size);
+  }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
   void AppendCut(const char* bytes, int n) {
     if (n <= 0) return;
     const int room = Room();
@@ -61,5 +115,8 @@ class ByteSink {
   char* end_;
   char* last_;  // where the room's NUL goes
 };
+
+using ByteSink = BasicSink<true>;
+using UntestedSink = BasicSink<false>;
 
 }  // namespace tamsek

@@ -19,14 +19,11 @@ void ShowLimit(int j) {
 
 // Appends the converted form of the space, '<' or '>' at p; the segment
 // ends at `end`, and `j` bytes of it are written.
-void PutEscaped(const char* p, const char* end, ByteSink& out, int j, int keepSpaces) {
+template <typename Sink>
+[[gnu::always_inline]] inline void PutEscaped(const char* p, const char* end, Sink& out, int j) {
   switch (*p) {
     case ' ':
-      if (keepSpaces == 1) {
-        out.Append(' ');
-      } else {
-        out.Append("&nbsp;");
-      }
+      out.Append("&nbsp;");
       return;
     case '>':
       out.Append("&gt;");
@@ -48,21 +45,20 @@ void PutEscaped(const char* p, const char* end, ByteSink& out, int j, int keepSp
   }
 }
 
-bool IsEscaped(char c, int keepSpaces) { return c == '<' || c == '>' || (c == ' ' && keepSpaces != 1); }
-
-}  // namespace
-
-int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces) {
+template <unsigned (*Stops)(const char*), typename Sink>
+int Escape(const char* text, int length, Sink& out) {
   const char* p = text;
   const char* const end = text + length;
   const int start = out.Length();
-  // Runs of ordinary bytes are copied whole. Space, '<' and '>' are never
-  // part of a two-byte character, so a run never cuts one.
+  // Runs of ordinary bytes are copied whole, found by one scan of the
+  // segment. Space, '<' and '>' are never part of a two-byte character, so
+  // a run never cuts one.
   // Inside a run output and input advance together, so the limit test can
   // fail there only when the run reaches past 1019 bytes of output; only
   // then are its characters walked one by one.
-  while (p < end) {
-    const char* stop = keepSpaces == 1 ? FindAny<'<', '>'>(p, end) : FindAny<' ', '<', '>'>(p, end);
+  BlockScan<Stops> scan(p);
+  for (;;) {
+    const char* stop = scan.Next(p, end);
     const int run = static_cast<int>(stop - p);
     const int j = out.Length() - start;  // the output so far
     if (j + run > kEscapeLimit + 1) {
@@ -82,16 +78,37 @@ int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces)
       }
     }
     out.Append(p, run);
-    p += run;
-    for (; p < end && IsEscaped(*p, keepSpaces); ++p) {
-      if (out.Length() - start > kEscapeLimit) {
-        ShowLimit(out.Length() - start);
-        return out.Length() - start;
-      }
-      PutEscaped(p, end, out, out.Length() - start, keepSpaces);
+    if (stop == end) break;
+    if (out.Length() - start > kEscapeLimit) {
+      ShowLimit(out.Length() - start);
+      return out.Length() - start;
     }
+    PutEscaped(stop, end, out, out.Length() - start);
+    p = stop + 1;
   }
   return out.Length() - start;
+}
+
+// The most one segment appends: the limit is tested before each entity,
+// and "&nbsp;" is the longest.
+constexpr int kEscapeRoom = kEscapeLimit + 6;
+
+// Where the sink has room for all a segment can give, its room is tested
+// once rather than for every run and entity.
+template <unsigned (*Stops)(const char*)>
+int EscapeOnto(const char* text, int length, ByteSink& out) {
+  if (out.Room() < kEscapeRoom) return Escape<Stops>(text, length, out);
+  UntestedSink fast(out);
+  const int n = Escape<Stops>(text, length, fast);
+  out = ByteSink(fast);
+  return n;
+}
+
+}  // namespace
+
+int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces) {
+  return keepSpaces == 1 ? EscapeOnto<ByteMatches<'<', '>'>>(text, length, out)
+                         : EscapeOnto<ByteMatches<' ', '<', '>'>>(text, length, out);
 }
 
 }  // namespace tamsek

@@ -35,7 +35,8 @@ bool IsMarker(const char* p) { return p[0] == '<' && (p[1] == 'R' || p[1] == 'C'
 
 // Appends the marker at p, or the run of tabs that starts there and ends
 // before `end`, as the finished page shows it; returns what follows.
-[[gnu::always_inline]] inline const char* FinishStop(const char* p, const char* end, ByteSink& out) {
+template <typename Sink>
+[[gnu::always_inline]] inline const char* FinishStop(const char* p, const char* end, Sink& out) {
   if (*p != '\t') {
     out.Append("&lt;", 4);
     return p + 1;
@@ -73,52 +74,28 @@ constexpr int kFinishedLineRoom = 8 * kLineCapacity + 1;
 
 bool IsBlockLine(const JobBuffers& job, int i) { return i < kLineKindsRoom && job.LineKinds[i] == kBlockLine; }
 
-// The bytes the scan of the whole page stops at, found sixteen at a time: a
-// tab, a newline, the NUL and a '<' before 'R' or 'C'. A '<' in the last
-// byte of a block stops it too; the byte after it is looked at there.
-class StopScan {
- public:
-  explicit StopScan(const char* p) : block_(AlignedBlock(p)), stops_(Stops(block_)) {}
-
-  // The first stop at or after p, or `end` when there is none before it;
-  // p never goes back.
-  const char* Next(const char* p, const char* end) {
-    while (block_ + 16 <= p) {
-      block_ += 16;
-      stops_ = Stops(block_);
-    }
-    unsigned left = stops_ & (~0u << (p - block_));
-    while (left == 0) {
-      block_ += 16;
-      if (block_ >= end) return end;
-      left = stops_ = Stops(block_);
-    }
-    const char* found = block_ + __builtin_ctz(left);
-    return found < end ? found : end;
-  }
-
- private:
-  static unsigned Stops(const char* block) {
-    const unsigned rc = ByteMatches<'R', 'C'>(block);
-    return ByteMatches<'\t', '\n', '\0'>(block) | (ByteMatches<'<'>(block) & ((rc >> 1) | 0x8000u));
-  }
-
-  const char* block_;  // the aligned block that holds the last stop found
-  unsigned stops_;     // its stops
-};
+// The bytes the scan of the whole page stops at: a tab, a newline, the NUL
+// and a '<' before 'R' or 'C'. A '<' in the last byte of a block stops it
+// too; the byte after it is looked at there.
+unsigned PageStops(const char* block) {
+  const unsigned rc = ByteMatches<'R', 'C'>(block);
+  return ByteMatches<'\t', '\n', '\0'>(block) | (ByteMatches<'<'>(block) & ((rc >> 1) | 0x8000u));
+}
 
 // Finishes the page at `source` from `position` on, line i, in one scan:
 // the runs between the bytes that change are appended whole, newlines and
 // all. Returns true at the end of the page. Returns false at a line that
 // is not shorter than the line limit, or when the page has no sure room for
 // the next line, with `position` and i at that line and the page up to it.
-bool FinishLines(const JobBuffers& job, const char* source, int& position, int& i, ByteSink& out) {
+// Each line is begun only where the page has room for the longest, so the
+// appends need no test of their own.
+bool FinishLines(const JobBuffers& job, const char* source, int& position, int& i, UntestedSink& out) {
   const char* line = source + position;
   const char* run = line;  // not yet appended
   const char* p = line;
   int lineStart = out.Length();  // where the line begins on the page
   bool block = IsBlockLine(job, i);
-  StopScan scan(p);
+  BlockScan<PageStops> scan(p);
   for (;;) {
     const char* const limit = line + kLineCapacity;
     p = scan.Next(p, limit);
@@ -173,7 +150,12 @@ int FinalPass(JobBuffers& job, const char* source, char* page) {
   for (int i = 0;; ++i) {
     // Lines that fit are finished straight onto the page while there is
     // surely room for them.
-    if (out.Room() >= kFinishedLineRoom && FinishLines(job, source, position, i, out)) break;
+    if (out.Room() >= kFinishedLineRoom) {
+      UntestedSink lines(out);
+      const bool ended = FinishLines(job, source, position, i, lines);
+      out = ByteSink(lines);
+      if (ended) break;
+    }
     const char* text;
     const int start = position;
     const int n = NextLine(job, source, position, text);

@@ -66,5 +66,44 @@ TEST(ByteSink, ACopyIsAPointToReturnTo) {
   EXPECT_EQ(sink.Length(), 9);
 }
 
+// Runs of every length, short ones copied by overlapping moves, come out
+// whole after what was there, and nothing past them is touched, whether
+// the room is tested on each append or was tested once before.
+TEST(ByteSink, RunsOfEveryLength) {
+  std::string text;
+  for (int k = 0; k < 80; ++k) text += static_cast<char>('a' + k % 26);
+  for (const bool tested : {true, false}) {
+    for (int n = 0; n <= 70; ++n) {
+      char buffer[96];
+      std::memset(buffer, '#', sizeof buffer);
+      ByteSink sink(buffer, sizeof buffer);
+      sink.Append('<');
+      if (tested) {
+        sink.Append(text.data(), n);
+      } else {
+        UntestedSink fast(sink);
+        fast.Append(text.data(), n);
+        sink = ByteSink(fast);
+      }
+      const auto length = static_cast<std::size_t>(n) + 1;
+      EXPECT_EQ(sink.Length(), n + 1) << n;
+      std::string expected(1, '<');
+      expected.append(text, 0, length - 1);
+      EXPECT_EQ(std::string(buffer, length), expected) << n << (tested ? "" : " untested");
+      EXPECT_EQ(std::string(buffer + length, sizeof buffer - length), std::string(sizeof buffer - length, '#')) << n;
+    }
+  }
+}
+
+TEST(ByteSink, CutToTakesBackWhatCameAfter) {
+  char buffer[16] = {};
+  ByteSink sink(buffer, sizeof buffer);
+  sink.Append("line one");
+  sink.CutTo(4);
+  sink.Append("s");
+  EXPECT_EQ(sink.Terminate(), 5);
+  EXPECT_EQ(std::string(buffer), "lines");
+}
+
 }  // namespace
 }  // namespace tamsek
