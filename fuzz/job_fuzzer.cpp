@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::snprintf(path, sizeof path, "%s/out.htm", gDir);
   unlink(path);
 
-  const bool written = tamsek::RunJob("in.txt", "out.htm");
+  const bool written = tamsek::PageWritten(tamsek::RunJob("in.txt", "out.htm"));
 
   const std::size_t n = TextLength(data, size);
   const bool expected = n >= 1 && n <= 8192;

@@ -34,6 +34,19 @@ inline constexpr FixedText kCannotWritePage{
     u8"ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n"};
 inline constexpr FixedText kPageWriteFailed{
     "\xb4\xd7\xb0:htm\xcc\xa7\xb2\xd9\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x8e\xb8\x94s\n", u8"ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n"};
+// The same under --large.
+inline constexpr FixedText kSourceTooLarge64{
+    "\xb4\xd7\xb0:\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9\x82\xaa\x8d\xc5\x91\xe5\x97"
+    "e\x97\xca\x82\xcc 64K\xca\xde\xb2\xc4\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7\n",
+    u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 64Kﾊﾞｲﾄを超えています\n"};
+// A source read as UTF-8 (--from=utf-8): at a line and a column.
+inline constexpr FixedText kSourceNotUtf8{
+    "\xb4\xd7\xb0:UTF-8\x82\xcc\x95\xb6\x8e\x9a\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1 "
+    "%2$u\x8ds %1$u\x8c\x85\n",
+    u8"ｴﾗｰ:UTF-8の文字ではありません %2$u行 %1$u桁\n"};
+inline constexpr FixedText kSourceNoShiftJis{
+    "\xb4\xd7\xb0:Shift-JIS\x82\xc9\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xc5\x82\xb7 %2$u\x8ds %1$u\x8c\x85\n",
+    u8"ｴﾗｰ:Shift-JISにない文字です %2$u行 %1$u桁\n"};
 // A line cut at the line limit; no colour before it.
 inline constexpr FixedText kLineTooLong{
     "\xb4\xd7\xb0:"
@@ -131,11 +144,38 @@ inline constexpr FixedText kFullWidthSpace{"\x81@", u8"　"};
 
 // Every text above, for the test that checks them.
 inline constexpr const FixedText* kAll[] = {
-    &kSourceTooLarge, &kSourceEmpty,        &kNoSource,     &kPageIsSource,    &kCannotWritePage, &kPageWriteFailed,
-    &kLineTooLong,    &kPlainTextTooLong,   &kImageTooLong, &kAnchorTooLong,   &kInlineTooLong,   &kInlineTooManyLines,
-    &kLayoutTooLong,  &kLayoutTooManyLines, &kConverted,    &kBytes,           &kBanner,          &kHeader,
-    &kInstruction1,   &kInstruction2,       &kNoFiles,      &kCannotEnter,     &kPathTooLong,     &kParentName,
-    &kUpToDateMark,   &kRuleDash,           &kBullet,       &kHalfWidthBullet, &kFullWidthSpace,
+    &kSourceTooLarge,
+    &kSourceTooLarge64,
+    &kSourceNotUtf8,
+    &kSourceNoShiftJis,
+    &kSourceEmpty,
+    &kNoSource,
+    &kPageIsSource,
+    &kCannotWritePage,
+    &kPageWriteFailed,
+    &kLineTooLong,
+    &kPlainTextTooLong,
+    &kImageTooLong,
+    &kAnchorTooLong,
+    &kInlineTooLong,
+    &kInlineTooManyLines,
+    &kLayoutTooLong,
+    &kLayoutTooManyLines,
+    &kConverted,
+    &kBytes,
+    &kBanner,
+    &kHeader,
+    &kInstruction1,
+    &kInstruction2,
+    &kNoFiles,
+    &kCannotEnter,
+    &kPathTooLong,
+    &kParentName,
+    &kUpToDateMark,
+    &kRuleDash,
+    &kBullet,
+    &kHalfWidthBullet,
+    &kFullWidthSpace,
 };
 
 }  // namespace text

@@ -16,6 +16,10 @@ extern char CurrentDirectory[kPathRoom];
 // (nullptr: a name that did not fit its own area).
 bool ComposePath(const char* name, char (&out)[kPathRoom]);
 
+// "-" as a job's input or output name stands for the standard input or
+// output; a file of that name is given as ".\-".
+inline bool IsStandardStream(const char* name) { return name != nullptr && name[0] == '-' && name[1] == '\0'; }
+
 // Turns every single-byte 'A'-'Z' into 'a'-'z', stepping over two-byte
 // characters whole.
 void LowerSingleByteLetters(char* text);

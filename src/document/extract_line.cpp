@@ -2,12 +2,28 @@
 
 #include <cstring>
 
-#include "console/console_sink.h"
-#include "console/texts.h"
+#include "console/job_messages.h"
 #include "document/byte_search.h"
 #include "document/two_byte_char.h"
 
 namespace tamsek {
+
+namespace {
+
+// The number from 1 of the line that holds `position`, for the English
+// message; counted only then, as no other form needs it.
+unsigned LineNumberAt(const char* text, int position) {
+  if (!QuietMessages()) return 0;
+  unsigned line = 1;
+  for (const char* p = text;
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(text + position - p)))) != nullptr;
+       ++p) {
+    ++line;
+  }
+  return line;
+}
+
+}  // namespace
 
 int ExtractLine(JobBuffers& job, const char* text, int position) {
   const char* src = text + position;
@@ -34,8 +50,7 @@ int ExtractLine(JobBuffers& job, const char* text, int position) {
   while (j > 0 && IsLeadByte(static_cast<unsigned char>(src[j - 1]))) --j;
   while (j < kLineCapacity) j += IsTwoByteChar(src + j) + 1;
   std::memcpy(line, src, static_cast<std::size_t>(j));
-  // Shown without a colour sequence, unlike the passes' messages.
-  ConsolePrint(text::kLineTooLong.sjis.data(), static_cast<unsigned>(j));
+  ShowMessage(JobMessage::kLineCut, {.count = static_cast<unsigned>(j), .line = LineNumberAt(text, position)});
   line[j] = '\0';
   return j;
 }

@@ -13,6 +13,7 @@ namespace tamsek {
 namespace {
 JobBuffers gJob;     // static storage: all zero when the program starts
 bool gUsed = false;  // whether anything may have written it since
+JobLimits gLimits;
 
 #ifdef TAMSEK_GUARDED_BUFFERS
 bool PoisonGuards() {
@@ -24,6 +25,12 @@ bool PoisonGuards() {
 [[maybe_unused]] const bool gGuarded = PoisonGuards();
 #endif
 }  // namespace
+
+const JobLimits& Limits() { return gLimits; }
+
+void UseLargeLimits(bool large) {
+  gLimits = large ? JobLimits{kLargeSourceLimit, kLargeDocumentCapacity, kLargeHighestLine} : JobLimits{};
+}
 
 JobBuffers& Job() {
   gUsed = true;
@@ -40,6 +47,20 @@ void ClearJobBuffers(JobBuffers& job) {
   std::memset(job.LineOutBuffer, 0, sizeof job.LineOutBuffer);
   std::memset(job.TokenBuffer, 0, sizeof job.TokenBuffer);
   std::memset(job.LineKinds, 0, sizeof job.LineKinds);
+}
+
+JobExtent ExtentOf(int longest, int lines) {
+  const auto atMost = [](int n, int room) { return n < room ? n : room; };
+  return {atMost(longest + kLineOutRoom, kPageRoom), atMost(lines + 3, kLineKindsRoom)};
+}
+
+void ClearJobBuffers(JobBuffers& job, const JobExtent& used) {
+  std::memset(job.DocumentBuffer, 0, static_cast<std::size_t>(used.pageBytes));
+  std::memset(job.WorkBuffer, 0, static_cast<std::size_t>(used.pageBytes));
+  std::memset(job.LineBuffer, 0, sizeof job.LineBuffer);
+  std::memset(job.LineOutBuffer, 0, sizeof job.LineOutBuffer);
+  std::memset(job.TokenBuffer, 0, sizeof job.TokenBuffer);
+  std::memset(job.LineKinds, 0, static_cast<std::size_t>(used.kindsBytes));
 }
 
 }  // namespace tamsek

@@ -12,18 +12,41 @@ inline constexpr int kSourceLimit = 8192;        // largest source, after CRs ar
 inline constexpr int kDocumentCapacity = 10240;  // largest document a pass may build
 inline constexpr int kLineCapacity = 1024;       // line extraction delivers at most this (+1)
 inline constexpr int kLineKindsCapacity = 10240;
+inline constexpr int kHighestLine = 1024;  // the passes stop after a line numbered above this
+
+// --large multiplies every size limit of a job by this; the length of a line
+// and the limits of a segment stay.
+inline constexpr int kLargeFactor = 8;
+inline constexpr int kLargeSourceLimit = kLargeFactor * kSourceLimit;
+inline constexpr int kLargeDocumentCapacity = kLargeFactor * kDocumentCapacity;
+inline constexpr int kLargeLineKindsCapacity = kLargeFactor * kLineKindsCapacity;
+inline constexpr int kLargeHighestLine = kLargeFactor * (kHighestLine + 1) - 1;
+
+// The limits in force for every job of the run.
+struct JobLimits {
+  int source = kSourceLimit;
+  int document = kDocumentCapacity;
+  int highestLine = kHighestLine;
+};
+const JobLimits& Limits();
+void UseLargeLimits(bool large);
+
+// What --meta puts after "<HEAD>", once the passes are done.
+inline constexpr char kMetaCharset[] = "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">";
+inline constexpr int kMetaLength = static_cast<int>(sizeof kMetaCharset) - 1;
 
 // Room actually reserved. Every buffer keeps two bytes beyond its capacity
 // for a terminator (and, in LineBuffer, a two-byte character straddling the
 // line limit). The final pass has no limit of its own: each tab outside a
 // block grows by 7 bytes and each leftover marker by 3, so the page buffers
-// hold the largest page the rules allow (every source byte a tab) and the
-// line output holds a 1025-byte line of tabs, or the longest anchor.
-inline constexpr int kPageRoom = kDocumentCapacity + 7 * kSourceLimit + 2;
+// hold the largest page the rules allow (every source byte a tab) under the
+// larger limits, and the charset line; the line output holds a 1025-byte
+// line of tabs, or the longest anchor.
+inline constexpr int kPageRoom = kLargeDocumentCapacity + 7 * kLargeSourceLimit + kMetaLength + 2;
 inline constexpr int kLineRoom = kLineCapacity + 2;
 inline constexpr int kLineOutRoom = 8 * (kLineCapacity + 1) + 2 + 16;
 inline constexpr int kTokenRoom = kLineRoom;
-inline constexpr int kLineKindsRoom = kLineKindsCapacity + 2;
+inline constexpr int kLineKindsRoom = kLargeLineKindsCapacity + 2;
 
 // Under AddressSanitizer each buffer is followed by a poisoned guard, so a
 // write past a buffer's room is reported even where it would land in the
@@ -63,7 +86,21 @@ JobBuffers& Job();
 // zero, as clearing would leave them.
 bool JobBuffersUntouched();
 
-// Every buffer to 0 over its whole room (start of a job).
+// Every buffer to 0 over its whole room.
 void ClearJobBuffers(JobBuffers& job);
+
+// How far a job may have written: the first `pageBytes` bytes of each page
+// buffer and `kindsBytes` entries of LineKinds; the line buffers whole.
+struct JobExtent {
+  int pageBytes = 0;
+  int kindsBytes = 0;
+};
+// The extent of a job whose longest text (source or page of any pass) was
+// `longest` bytes over `lines` lines: each pass writes at most one line out
+// past its page.
+JobExtent ExtentOf(int longest, int lines);
+// Every buffer to 0 as far as the last job wrote it (start of a job): the
+// buffers are sized for --large, and a small job should not pay for that.
+void ClearJobBuffers(JobBuffers& job, const JobExtent& used);
 
 }  // namespace tamsek

@@ -1,5 +1,6 @@
 #include "document/load_source.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "document/current_directory.h"
@@ -9,31 +10,51 @@ namespace tamsek {
 
 namespace {
 host::TextReader gReader;  // static: a job allocates nothing
+long gTextLength = 0;
+
+long ReadToEnd(long seen) {
+  char scratch[4096];
+  for (int got; (got = host::ReadText(gReader, scratch, sizeof scratch)) > 0;) seen += got;
+  return seen;
 }
+}  // namespace
+
+long LoadedTextLength() { return gTextLength; }
 
 int LoadSource(JobBuffers& job, const char* name) {
-  char path[kPathRoom];
-  if (!ComposePath(name, path)) return kLoadCannotOpen;
-  if (!host::OpenTextRead(path, gReader)) return kLoadCannotOpen;
+  gTextLength = 0;
+  if (IsStandardStream(name)) {
+    if (!host::OpenStandardInput(gReader)) return kLoadCannotOpen;
+  } else {
+    char path[kPathRoom];
+    if (!ComposePath(name, path)) {
+      errno = ENAMETOOLONG;
+      return kLoadCannotOpen;
+    }
+    if (!host::OpenTextRead(path, gReader)) return kLoadCannotOpen;
+  }
 
   // Ask for one byte past the limit: the 8193rd byte is where it fails.
   // What the text does not fill of the document capacity is cleared after
   // it, as if the whole had been cleared first.
+  const JobLimits& limits = Limits();
   char* document = job.DocumentBuffer;
   int i = 0;
   for (;;) {
-    const int got = host::ReadText(gReader, document + i, kSourceLimit + 1 - i);
+    const int got = host::ReadText(gReader, document + i, limits.source + 1 - i);
     if (got <= 0) break;
     i += got;
-    if (i > kSourceLimit) {
-      std::memset(document + kSourceLimit, 0, kDocumentCapacity - kSourceLimit);
-      document[kSourceLimit] = '\n';
+    if (i > limits.source) {
+      std::memset(document + limits.source, 0, static_cast<std::size_t>(limits.document - limits.source));
+      document[limits.source] = '\n';
+      gTextLength = ReadToEnd(i);
       host::CloseText(gReader);
       return kLoadTooLarge;
     }
   }
   host::CloseText(gReader);
-  std::memset(document + i, 0, static_cast<std::size_t>(kDocumentCapacity - i));
+  std::memset(document + i, 0, static_cast<std::size_t>(limits.document - i));
+  gTextLength = i;
   if (i == 0) return kLoadEmpty;
   if (document[i - 1] != '\n') document[i] = '\n';
   return i;

@@ -11,6 +11,11 @@ inline constexpr int kLoadEmpty = -3;
 // Reads the source in text mode into DocumentBuffer, ending it with a
 // newline. Returns the bytes read (1 to 8192, an added newline not counted)
 // or kLoadCannotOpen, kLoadTooLarge, kLoadEmpty.
+// The name "-" reads the standard input.
 int LoadSource(JobBuffers& job, const char* name);
+
+// The bytes of text in the source last loaded: when it was too large, its
+// whole length, read on to its end so the message can say it.
+long LoadedTextLength();
 
 }  // namespace tamsek

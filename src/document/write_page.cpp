@@ -1,5 +1,7 @@
 #include "document/write_page.h"
 
+#include <cerrno>
+
 #include "document/current_directory.h"
 #include "platform/host.h"
 
@@ -10,11 +12,20 @@ host::TextWriter gWriter;  // static: a job allocates nothing
 }
 
 int WritePage(const char* page, int length, const char* name) {
-  char path[kPathRoom];
-  if (!ComposePath(name, path)) return kWriteCannotOpen;
-  if (!host::OpenTextWrite(path, gWriter)) return kWriteCannotOpen;
+  if (IsStandardStream(name)) {
+    if (!host::OpenStandardOutput(gWriter)) return kWriteCannotOpen;
+  } else {
+    char path[kPathRoom];
+    if (!ComposePath(name, path)) {
+      errno = ENAMETOOLONG;
+      return kWriteCannotOpen;
+    }
+    if (!host::OpenTextWrite(path, gWriter)) return kWriteCannotOpen;
+  }
   if (!host::WriteText(gWriter, page, length) || !host::FinishText(gWriter)) {
+    const int failure = errno;  // what the write said, not the clean-up
     host::AbandonText(gWriter);
+    errno = failure;
     return kWriteFailed;
   }
   return length;

@@ -2,9 +2,27 @@
 
 namespace tamsek {
 
+// How a job ended: the page written whole, written after a limit message
+// (a line cut, lines or text lost, a segment dropped), or not written.
+enum class JobOutcome { kWritten, kLimited, kNotWritten };
+
+inline bool PageWritten(JobOutcome outcome) { return outcome != JobOutcome::kNotWritten; }
+
+// The exit status of a command-line run that ended so: 0, 2 or 1.
+int ExitStatusOf(JobOutcome outcome);
+// The worse of two outcomes, for a run of several jobs.
+JobOutcome WorseOf(JobOutcome a, JobOutcome b);
+
+// What every job of the run does besides the conversion: --meta.
+struct JobOptions {
+  bool meta = false;
+};
+void SetJobOptions(const JobOptions& options);
+
 // One conversion job: load the source, run the four passes, write the page,
-// show the report. Everything is told on the console. Returns true when the
-// page was written (the exit status of the command-line modes).
-bool RunJob(const char* inputName, const char* outputName);
+// show the report. Everything is told on the console (or, in quiet mode,
+// failures and limits on the standard error). The name "-" is the standard
+// input or output.
+JobOutcome RunJob(const char* inputName, const char* outputName);
 
 }  // namespace tamsek

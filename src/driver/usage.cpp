@@ -1,33 +1,44 @@
 #include "driver/usage.h"
 
-#include <cstring>
-
 #include "console/console_sink.h"
 
 namespace tamsek {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: tamsek                 browse the working directory and convert .txt files\n"
-    "       tamsek SOURCE.txt      write SOURCE.htm beside it\n"
-    "       tamsek SOURCE OUTPUT   write the page as OUTPUT\n"
-    "       tamsek --help | --version\n"
+constexpr const char kUsage[] =
+    "Usage: tamsek [OPTION]...                  browse the working directory\n"
+    "       tamsek [OPTION]... SOURCE.txt       write SOURCE.htm beside it\n"
+    "       tamsek [OPTION]... SOURCE OUTPUT    write the page as OUTPUT\n"
+    "       tamsek [OPTION]... --each FILE...   convert each FILE as with one name\n"
     "Converts Shift-JIS text files into Compact HTML pages.\n"
-    "A file named --help is converted as ./--help. See tamsek(1).\n";
+    "\n"
+    "  -q, --quiet        no report; failures and limits as one English line\n"
+    "                     each on standard error\n"
+    "      --from=ENC     the source's encoding: shift_jis (also sjis, cp932;\n"
+    "                     the default) or utf-8\n"
+    "      --meta         declare the character set in the page\n"
+    "      --large        eight times every size limit (64 KiB sources)\n"
+    "      --each         one job for each name, in the order given\n"
+    "  -h, --help         this text\n"
+    "  -V, --version      the version\n"
+    "\n"
+    "A SOURCE or OUTPUT of - is the standard input or output; \"tamsek -\"\n"
+    "converts the standard input to the standard output. Give a name that\n"
+    "begins with - after -- or as ./-name. NO_COLOR drops the colours.\n"
+    "Exit status: 0 page written, 2 written after a limit message, 1 no page,\n"
+    "64 usage error. See tamsek(1).\n";
+
+constexpr const char kVersion[] = "tamsek " TAMSEK_VERSION "\n";
 
 }  // namespace
 
-bool ShowUsageOrVersion(const char* arg) {
-  if (std::strcmp(arg, "--help") == 0) {
-    ConsoleWrite(kUsage);
-    return true;
+void ShowUsageOrVersion(bool help) {
+  if (help) {
+    ConsoleWrite(kUsage, sizeof kUsage - 1);
+  } else {
+    ConsoleWrite(kVersion, sizeof kVersion - 1);
   }
-  if (std::strcmp(arg, "--version") == 0) {
-    ConsoleWrite("tamsek " TAMSEK_VERSION "\n");
-    return true;
-  }
-  return false;
 }
 
 }  // namespace tamsek

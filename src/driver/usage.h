@@ -2,8 +2,7 @@
 
 namespace tamsek {
 
-// "--help" and "--version" as the only argument: prints the text and
-// returns true. Any other argument is a file name.
-bool ShowUsageOrVersion(const char* arg);
+// The text of --help (true) or --version (false) on the standard output.
+void ShowUsageOrVersion(bool help);
 
 }  // namespace tamsek

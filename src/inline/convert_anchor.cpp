@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#include "console/console_sink.h"
-#include "console/escapes.h"
-#include "console/texts.h"
+#include "console/job_messages.h"
 #include "document/job_buffers.h"
 #include "document/two_byte_char.h"
 #include "inline/convert_image_link.h"
@@ -39,8 +37,7 @@ bool AsTyped(const char* label, int n) {
 
 int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   if (length > kAnchorLimit) {
-    ConsoleWrite(esc::kYellow);
-    ConsolePrint(text::kAnchorTooLong.sjis.data(), static_cast<unsigned>(length));
+    ShowMessage(JobMessage::kAnchorDropped, {.count = static_cast<unsigned>(length), .limit = kAnchorLimit});
     return 0;
   }
 

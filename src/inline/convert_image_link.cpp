@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#include "console/console_sink.h"
-#include "console/escapes.h"
-#include "console/texts.h"
+#include "console/job_messages.h"
 #include "document/job_buffers.h"
 #include "document/two_byte_char.h"
 #include "inline/escape_attribute.h"
@@ -42,8 +40,7 @@ bool HoldsTwoByteChar(const char* p, int n) {
 
 int ConvertImageLink(const char* segment, int length, ByteSink& out) {
   if (length > kImageLimit) {
-    ConsoleWrite(esc::kYellow);
-    ConsolePrint(text::kImageTooLong.sjis.data(), static_cast<unsigned>(length));
+    ShowMessage(JobMessage::kImageLinkDropped, {.count = static_cast<unsigned>(length), .limit = kImageLimit});
     return 0;
   }
   // Tested in this order, the segment ends in '>', which pairs with nothing:

@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#include "console/console_sink.h"
-#include "console/escapes.h"
-#include "console/texts.h"
+#include "console/job_messages.h"
 #include "document/byte_search.h"
 #include "document/two_byte_char.h"
 
@@ -13,8 +11,7 @@ namespace tamsek {
 namespace {
 
 void ShowLimit(int j) {
-  ConsoleWrite(esc::kYellow);
-  ConsolePrint(text::kPlainTextTooLong.sjis.data(), static_cast<unsigned>(j));
+  ShowMessage(JobMessage::kPlainTextCut, {.count = static_cast<unsigned>(j), .limit = kEscapeLimit});
 }
 
 // Appends the converted form of the space, '<' or '>' at p; the segment

@@ -2,9 +2,7 @@
 
 #include <string_view>
 
-#include "console/console_sink.h"
-#include "console/escapes.h"
-#include "console/texts.h"
+#include "console/job_messages.h"
 #include "document/byte_sink.h"
 #include "document/extract_line.h"
 #include "inline/convert_anchor.h"
@@ -53,13 +51,14 @@ int EscapeBrackets(const char* source, char* page) {
 }  // namespace
 
 // The text escaped whole fits as well: every byte of it a bracket.
-static_assert(4 * (kSourceLimit + 1) < kPageRoom);
+static_assert(4 * (kLargeSourceLimit + 1) < kPageRoom);
 
 // The longest result of a segment fits after a page at the document capacity.
-static_assert(kDocumentCapacity + kLineOutRoom <= kPageRoom);
+static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
 
 int InlinePass(JobBuffers& job, const char* source, char* page) {
   page[0] = '\0';
+  const JobLimits& limits = Limits();
   ByteSink out(page, kPageRoom);
   int position = 0;
   for (int i = 0;; ++i) {
@@ -75,15 +74,16 @@ int InlinePass(JobBuffers& job, const char* source, char* page) {
       const int kind = SplitSegment(line + q, n - q, length);
       ConvertSegment(line + q, length, kind, lineKind, out);
       q += length;
-      if (out.Length() > kDocumentCapacity) {
-        ConsoleWrite(esc::kYellow);
-        ConsolePrint(text::kInlineTooLong.sjis.data(), static_cast<unsigned>(out.Length()));
+      if (out.Length() > limits.document) {
+        ShowMessage(JobMessage::kInlinePageFull,
+                    {.count = static_cast<unsigned>(out.Length()), .limit = static_cast<unsigned>(limits.document)});
         return EscapeBrackets(source, page);
       }
     }
-    if (i > kInlineLineLimit) {
-      ConsoleWrite(esc::kYellow);
-      ConsolePrint(text::kInlineTooManyLines.sjis.data(), static_cast<unsigned>(i));
+    if (i > limits.highestLine) {
+      ShowMessage(JobMessage::kInlineLinesLost, {.count = static_cast<unsigned>(i),
+                                                 .line = static_cast<unsigned>(i + 1),
+                                                 .limit = static_cast<unsigned>(i + 1)});
       break;
     }
   }

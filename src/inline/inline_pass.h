@@ -4,9 +4,8 @@
 
 namespace tamsek {
 
-// The pass stops after a line numbered above this. The test follows the
-// append, so lines 0 to 1025 are kept.
-inline constexpr int kInlineLineLimit = 1024;
+// The pass stops after a line numbered above the highest line of the
+// limits. The test follows the append, so lines 0 to 1025 are kept.
 
 // Cuts every line of the text at `source` into segments and converts them
 // into `page` (the two are page buffers of the job): escaped text, images

@@ -36,6 +36,8 @@ struct TextWriter {
 // cannot be opened, or names a directory or anything else that is not a
 // regular file.
 bool OpenTextRead(const char* dosPath, TextReader& reader);
+// The standard input (a pipe, a terminal or a file) as the text to read.
+bool OpenStandardInput(TextReader& reader);
 // Up to `max` bytes of text into dst; 0 at the end of the text.
 int ReadText(TextReader& reader, char* dst, int max);
 void CloseText(TextReader& reader);
@@ -44,12 +46,18 @@ void CloseText(TextReader& reader);
 // the new text only when FinishText succeeds, so a failed write never leaves
 // half a page; a device or FIFO is written directly.
 bool OpenTextWrite(const char* dosPath, TextWriter& writer);
+// The standard output as the page, written as it comes.
+bool OpenStandardOutput(TextWriter& writer);
 // False at the first byte that could not be written.
 bool WriteText(TextWriter& writer, const char* src, int n);
 // Completes the file; false when that failed (the old file then stays).
 bool FinishText(TextWriter& writer);
 // Gives up: what was written is removed; an existing file stays as it was.
 void AbandonText(TextWriter& writer);
+
+// Why the last open, write or finish of a text failed, in the system's
+// English words ("No such file or directory").
+const char* FailureReason();
 
 // True when both paths name one existing file (same name in another case, a
 // hard link, a symbolic link).
@@ -84,6 +92,18 @@ void EndScan();
 // the terminal's character set where needed.
 void ConsoleOut(const char* bytes, std::size_t n);
 void ConsoleFlush();
+
+// Sets the console up before the first job, so that no job pays for it
+// (locale, converter): toError sends it to the standard error, as when the
+// page goes to the standard output. With NO_COLOR in the environment the
+// colour sequences become plain attributes (bars in reverse video).
+void StartConsole(bool toError);
+
+// One line of Shift-JIS text to the standard error, converted as the
+// console is (the English messages of quiet mode, warnings).
+void ErrorOut(const char* bytes, std::size_t n);
+// Bytes to the standard error as they are (text from the command line).
+void ErrorRaw(const char* bytes, std::size_t n);
 
 // Full-screen use of the terminal: raw keys without echo, restored on every
 // way out (normal exit, signals, suspend). EndScreen may be called any

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/console_sink.h"
+#include "console/job_messages.h"
 #include "console/texts.h"
 #include "structure/layout_limits.h"
 #include "structure/line_kinds.h"
@@ -55,7 +55,8 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, ByteSink& o
   const int start = out.Length();
 
   if (length > (i == 0 ? kTitleTextLimit : kLayoutTextLimit)) {
-    ConsolePrint(text::kLayoutTooLong.sjis.data(), static_cast<unsigned>(length));
+    ShowMessage(JobMessage::kTextTooLongForTags,
+                {.count = static_cast<unsigned>(length), .line = static_cast<unsigned>(i + 1)});
     out.Append(text, length);
     out.Append("\n");
     return out.Length() - start;

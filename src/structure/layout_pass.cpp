@@ -1,8 +1,6 @@
 #include "structure/layout_pass.h"
 
-#include "console/console_sink.h"
-#include "console/escapes.h"
-#include "console/texts.h"
+#include "console/job_messages.h"
 #include "document/byte_sink.h"
 #include "document/extract_line.h"
 #include "structure/layout_limits.h"
@@ -10,9 +8,11 @@
 
 namespace tamsek {
 
-static_assert(kDocumentCapacity + kLineOutRoom <= kPageRoom);
+static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
 
 int LayoutPass(JobBuffers& job, const char* source, char* page) {
+  const JobLimits& limits = Limits();
+  const auto limit = static_cast<unsigned>(limits.document);
   ByteSink out(page, kPageRoom);
   int position = 0;
   bool continued = false;  // the line before was a piece of a longer one
@@ -46,23 +46,25 @@ int LayoutPass(JobBuffers& job, const char* source, char* page) {
       laidOut.Append(line, length);
       outLength = length;
     }
-    if (i > kLayoutLineLimit) {
-      ConsoleWrite(esc::kYellow);
-      ConsolePrint(text::kLayoutTooManyLines.sjis.data(), static_cast<unsigned>(i));
+    const auto number = static_cast<unsigned>(i + 1);
+    if (i > limits.highestLine) {
+      ShowMessage(JobMessage::kLayoutLinesDropped,
+                  {.count = static_cast<unsigned>(i), .line = number, .limit = number - 1});
       break;
     }
-    if (laidOut.Length() > kDocumentCapacity) {
-      ConsolePrint(text::kLayoutTooLong.sjis.data(), static_cast<unsigned>(out.Length() + outLength));
+    if (laidOut.Length() > limits.document) {
+      ShowMessage(JobMessage::kLayoutPageFull,
+                  {.count = static_cast<unsigned>(out.Length() + outLength), .line = number, .limit = limit});
       break;
     }
     out = laidOut;
   }
 
-  if (out.Length() + kClosingLineLength <= kDocumentCapacity) {
+  if (out.Length() + kClosingLineLength <= limits.document) {
     out.Append("</BODY></HTML>\n");
   } else {
-    ConsoleWrite(esc::kYellow);
-    ConsolePrint(text::kLayoutTooLong.sjis.data(), static_cast<unsigned>(out.Length() + kClosingLineLength));
+    ShowMessage(JobMessage::kLayoutClosingDropped,
+                {.count = static_cast<unsigned>(out.Length() + kClosingLineLength), .limit = limit});
   }
   return out.Terminate();
 }

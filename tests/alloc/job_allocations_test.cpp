@@ -134,7 +134,7 @@ struct Counted {
 Counted CountJob(const char* in, const char* out) {
   gAllocations = 0;
   gCounting = true;
-  const bool written = RunJob(in, out);
+  const bool written = PageWritten(RunJob(in, out));
   gCounting = false;
   return {written, gAllocations};
 }

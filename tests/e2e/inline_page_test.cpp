@@ -141,7 +141,7 @@ TEST(InlinePage, ALineOfManyLinksKeepsEveryTagWhole) {
   TempDir dir;
   WriteFile(dir / "memo.txt", "T\n" + links + "\nend\n");
   auto r = RunTamsek(dir.path(), {"memo.txt"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2) << "written, after the messages of the cut lines";
   EXPECT_EQ(ReadFile(dir / "memo.htm"),
             test::OnDisk("<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n" + anchors + "\nend\n</BODY></HTML>\n"));
 }

@@ -651,7 +651,9 @@ def run_job(raw, in_name=b"in.txt", out_name=b"out.htm", same_file=False,
         elif same_file:
             con.yellow(MSG_SAME_FILE)
         else:
+            before = len(con.out)
             inner = convert(doc, con, any_marker)
+            limited = len(con.out) > before  # every message of the passes is a limit
             if write == "cannot open":
                 con.yellow(MSG_CANNOT_WRITE)
             elif write == "fails":
@@ -659,7 +661,7 @@ def run_job(raw, in_name=b"in.txt", out_name=b"out.htm", same_file=False,
             else:
                 page = inner.replace(b"\n", b"\r\n")
                 report(con, n, len(inner), in_name, out_name)
-                status = 0
+                status = 2 if limited else 0
     con.out += WHITE + RESET + SHOW_CURSOR
     return bytes(con.out), page, status
 

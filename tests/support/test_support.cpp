@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,20 +176,19 @@ void SetModified(const std::string& path, time_t when) {
   if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("cannot set the times of " + path);
 }
 
-RunResult RunTamsek(const std::string& cwd, const std::vector<std::string>& args, std::string_view input,
-                    const std::vector<std::string>& env) {
-  int inPipe[2], outPipe[2];
-  if (pipe(inPipe) != 0 || pipe(outPipe) != 0) throw std::runtime_error("pipe failed");
+namespace {
+
+RunResult Run(const std::string& cwd, const std::vector<std::string>& args, std::string_view input,
+              const std::vector<std::string>& env, bool split) {
+  int inPipe[2], outPipe[2], errPipe[2];
+  if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     dup2(inPipe[0], 0);
     dup2(outPipe[1], 1);
-    dup2(outPipe[1], 2);
-    close(inPipe[0]);
-    close(inPipe[1]);
-    close(outPipe[0]);
-    close(outPipe[1]);
+    dup2(split ? errPipe[1] : outPipe[1], 2);
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
     if (chdir(cwd.c_str()) != 0) _exit(126);
     std::vector<std::string> envStrings = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
     // A sanitizer build's options reach the program under test too.
@@ -209,28 +210,65 @@ RunResult RunTamsek(const std::string& cwd, const std::vector<std::string>& args
   }
   close(inPipe[0]);
   close(outPipe[1]);
-  // Small inputs only: the pipe holds them without blocking.
-  size_t off = 0;
-  while (off < input.size()) {
-    ssize_t w = write(inPipe[1], input.data() + off, input.size() - off);
-    if (w <= 0) break;
-    off += static_cast<size_t>(w);
-  }
-  close(inPipe[1]);
+  close(errPipe[1]);
+  // Input, output and errors through one poll loop, so that no pipe fills
+  // while another is waited on.
   RunResult result;
-  char buf[4096];
-  for (;;) {
-    ssize_t r = read(outPipe[0], buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    result.output.append(buf, static_cast<size_t>(r));
+  size_t off = 0;
+  int inFd = inPipe[1];
+  if (input.empty()) {
+    close(inFd);
+    inFd = -1;
   }
-  close(outPipe[0]);
+  int outFd = outPipe[0];
+  int errFd = errPipe[0];
+  signal(SIGPIPE, SIG_IGN);
+  while (outFd >= 0 || errFd >= 0) {
+    pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    if (poll(fds, 3, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (inFd >= 0 && fds[0].revents != 0) {
+      const ssize_t w = write(inFd, input.data() + off, input.size() - off);
+      if (w > 0) off += static_cast<size_t>(w);
+      if (w <= 0 || off == input.size()) {
+        close(inFd);
+        inFd = -1;
+      }
+    }
+    for (int k : {1, 2}) {
+      int& fd = k == 1 ? outFd : errFd;
+      if (fd < 0 || fds[k].revents == 0) continue;
+      char buf[4096];
+      const ssize_t r = read(fd, buf, sizeof buf);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        close(fd);
+        fd = -1;
+        continue;
+      }
+      (k == 1 ? result.output : result.errors).append(buf, static_cast<size_t>(r));
+    }
+  }
+  if (inFd >= 0) close(inFd);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+}  // namespace
+
+RunResult RunTamsek(const std::string& cwd, const std::vector<std::string>& args, std::string_view input,
+                    const std::vector<std::string>& env) {
+  return Run(cwd, args, input, env, false);
+}
+
+RunResult RunTamsekApart(const std::string& cwd, const std::vector<std::string>& args, std::string_view input,
+                         const std::vector<std::string>& env) {
+  return Run(cwd, args, input, env, true);
 }
 
 }  // namespace tamsek::test

@@ -67,12 +67,16 @@ std::string Shell(const std::string& command, int* status = nullptr);
 
 struct RunResult {
   int status = -1;     // exit status, or 128 + signal
-  std::string output;  // standard output and standard error, in order
+  std::string output;  // standard output and standard error, in order (RunTamsekApart: the output only)
+  std::string errors;  // RunTamsekApart: standard error
 };
 
 // Runs the built tamsek in `cwd` with the arguments, standard input from
 // `input`, in the C locale unless `env` says otherwise ("NAME=value").
 RunResult RunTamsek(const std::string& cwd, const std::vector<std::string>& args, std::string_view input = "",
                     const std::vector<std::string>& env = {});
+// The same with standard output and standard error apart.
+RunResult RunTamsekApart(const std::string& cwd, const std::vector<std::string>& args, std::string_view input = "",
+                         const std::vector<std::string>& env = {});
 
 }  // namespace tamsek::test

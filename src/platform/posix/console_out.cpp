@@ -32,6 +32,8 @@ struct Console {
   Mode mode = Mode::kUnset;
   bool terminal = false;
   bool lost = false;  // the reader of the pipe has gone
+  bool noColor = false;
+  int fd = STDOUT_FILENO;  // the standard error when a page has the output
   iconv_t toLocale = nullptr;
   int used = 0;
   char buffer[1 << 16]{};
@@ -62,7 +64,8 @@ const char* CtypeLocaleName() {
 }
 
 void Setup() {
-  gConsole.terminal = isatty(STDOUT_FILENO) != 0;
+  gConsole.terminal = isatty(gConsole.fd) != 0;
+  gConsole.noColor = std::getenv("NO_COLOR") != nullptr;
   // The C locale passes bytes as they are; loading it would only cost the
   // start-up of a conversion.
   const char* name = CtypeLocaleName();
@@ -88,7 +91,7 @@ void Setup() {
 
 void WriteOut(const char* bytes, std::size_t n) {
   if (gConsole.lost) return;
-  if (!WriteAll(STDOUT_FILENO, bytes, n) && errno == EPIPE) gConsole.lost = true;
+  if (!WriteAll(gConsole.fd, bytes, n) && errno == EPIPE) gConsole.lost = true;
 }
 
 void Put(const char* bytes, std::size_t n) {
@@ -130,7 +133,21 @@ bool EscapeComplete(const char* seq, int len) {
   return last >= 0x40 && last <= 0x7E;
 }
 
+// Without colours a colour sequence becomes the plain attributes it stands
+// for: a background (the bars, the banner, the selection) as reverse video,
+// anything else as the reset every colour sequence begins with.
+bool PutColourless(std::string_view s) {
+  if (s.size() < 4 || s[1] != '[' || s.back() != 'm' || s == "\x1b[0m") return false;
+  if (s.find(";4") != std::string_view::npos) {
+    Put("\x1b[0;7m", 6);
+  } else {
+    Put("\x1b[0m", 4);
+  }
+  return true;
+}
+
 void PutEscape(const char* seq, int len) {
+  if (gConsole.noColor && PutColourless(std::string_view(seq, static_cast<std::size_t>(len)))) return;
   Put(seq, static_cast<std::size_t>(len));
   if (!gConsole.terminal) return;
   const std::string_view s(seq, static_cast<std::size_t>(len));
@@ -142,7 +159,7 @@ void PutEscape(const char* seq, int len) {
 
 void ConsoleOut(const char* bytes, std::size_t n) {
   if (gConsole.mode == Mode::kUnset) Setup();
-  if (gConsole.mode == Mode::kRaw && !gConsole.terminal) {
+  if (gConsole.mode == Mode::kRaw && !gConsole.terminal && !gConsole.noColor) {
     Put(bytes, n);
     return;
   }
@@ -195,5 +212,34 @@ void ConsoleFlush() {
 }
 
 bool ConsoleLost() { return gConsole.lost; }
+
+void StartConsole(bool toError) {
+  gConsole.fd = toError ? STDERR_FILENO : STDOUT_FILENO;
+  Setup();
+}
+
+// Through the console's conversion, into the standard error. No escape
+// sequence is in such a line, so nothing is held back at its end.
+void ErrorOut(const char* bytes, std::size_t n) {
+  if (gConsole.mode == Mode::kUnset) Setup();
+  ConsoleFlush();
+  const int fd = gConsole.fd;
+  const bool terminal = gConsole.terminal;
+  const bool lost = gConsole.lost;
+  gConsole.fd = STDERR_FILENO;
+  gConsole.terminal = false;
+  gConsole.lost = false;
+  ConsoleOut(bytes, n);
+  if (gConsole.heldLen > 0) {
+    Put(gConsole.held, static_cast<std::size_t>(gConsole.heldLen));
+    gConsole.heldLen = 0;
+  }
+  ConsoleFlush();
+  gConsole.fd = fd;
+  gConsole.terminal = terminal;
+  gConsole.lost = lost;
+}
+
+void ErrorRaw(const char* bytes, std::size_t n) { WriteAll(STDERR_FILENO, bytes, n); }
 
 }  // namespace tamsek::host

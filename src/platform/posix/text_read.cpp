@@ -29,15 +29,31 @@ struct Reader {
 bool OpenTextRead(const char* dosPath, TextReader& room) {
   StateOf<Reader>(room).open = false;
   char path[4096];
-  if (!ToHostPath(dosPath, path, sizeof path)) return false;
+  if (!ToHostPath(dosPath, path, sizeof path)) {
+    errno = ENOENT;
+    return false;
+  }
   // Non-blocking, so that a FIFO without a writer is refused, not waited on.
   const int fd = open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
     return false;
   }
+  Reader& reader = StartState<Reader>(room);
+  reader.open = true;
+  reader.handle = fd;
+  return true;
+}
+
+// A copy of the descriptor, so that closing the text leaves the standard
+// input open.
+bool OpenStandardInput(TextReader& room) {
+  StateOf<Reader>(room).open = false;
+  const int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (fd < 0) return false;
   Reader& reader = StartState<Reader>(room);
   reader.open = true;
   reader.handle = fd;

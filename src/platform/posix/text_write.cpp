@@ -109,16 +109,25 @@ void TakeOver(int fd, const struct stat& old) {
 bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   Writer& writer = StartState<Writer>(room);
   writer.tempPath[0] = '\0';
-  if (EndsInSeparator(dosPath)) return false;
+  if (EndsInSeparator(dosPath)) {
+    errno = EISDIR;
+    return false;
+  }
   char path[sizeof writer.finalPath];
-  if (!ToHostPath(dosPath, path, sizeof path)) return false;
+  if (!ToHostPath(dosPath, path, sizeof path)) {
+    errno = ENOENT;
+    return false;
+  }
   // Through symbolic links the page goes where they point, also when that
   // file is not there yet.
   PageTarget target;
   if (!FindPageTarget(path, writer.finalPath, sizeof writer.finalPath, target)) return false;
   const struct stat& st = target.st;
 
-  if (target.exists && S_ISDIR(st.st_mode)) return false;
+  if (target.exists && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
   if (target.exists && !S_ISREG(st.st_mode)) {
     // A device or a FIFO: write to it as it is. A FIFO without a reader is
     // refused rather than waited on.
@@ -155,6 +164,19 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   writer.replaces = target.exists;
   writer.handle = fd;
   return true;
+}
+
+bool OpenStandardOutput(TextWriter& room) {
+  Writer& writer = StartState<Writer>(room);
+  writer.handle = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  writer.open = writer.handle >= 0;
+  writer.direct = true;
+  return writer.open;
+}
+
+const char* FailureReason() {
+  const char* reason = strerrordesc_np(errno);
+  return reason != nullptr ? reason : "Unknown error";
 }
 
 bool WriteText(TextWriter& room, const char* src, int n) {

@@ -315,6 +315,31 @@ void ConsoleOut(const char* bytes, std::size_t n) {
   }
 }
 
+// The standard error as a byte stream: enough for the report and the
+// messages beside a page on the standard output.
+void StartConsole(bool toError) {
+  if (gConsole.mode == Mode::kUnset) Setup();
+  if (toError) {
+    gConsole.out = GetStdHandle(STD_ERROR_HANDLE);
+    gConsole.mode = Mode::kBytes;
+  }
+}
+
+void ErrorOut(const char* bytes, std::size_t n) {
+  if (gConsole.mode == Mode::kUnset) Setup();
+  ConsoleFlush();
+  const HANDLE out = gConsole.out;
+  const Mode mode = gConsole.mode;
+  gConsole.out = GetStdHandle(STD_ERROR_HANDLE);
+  gConsole.mode = Mode::kBytes;
+  ConsoleOut(bytes, n);
+  ConsoleFlush();
+  gConsole.out = out;
+  gConsole.mode = mode;
+}
+
+void ErrorRaw(const char* bytes, std::size_t n) { WriteAll(GetStdHandle(STD_ERROR_HANDLE), bytes, n); }
+
 void ConsoleFlush() {
   if (gConsole.used > 0) WriteAll(gConsole.out, gConsole.bytes, static_cast<std::size_t>(gConsole.used));
   gConsole.used = 0;

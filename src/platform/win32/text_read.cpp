@@ -44,6 +44,18 @@ bool OpenTextRead(const char* dosPath, TextReader& room) {
   return true;
 }
 
+// A copy of the handle, so that closing the text leaves the standard input.
+bool OpenStandardInput(TextReader& room) {
+  Reader& reader = StartState<Reader>(room);
+  HANDLE copy = nullptr;
+  const HANDLE process = GetCurrentProcess();
+  if (!DuplicateHandle(process, GetStdHandle(STD_INPUT_HANDLE), process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return false;
+  }
+  reader.handle = ToInt(copy);
+  return true;
+}
+
 int ReadText(TextReader& room, char* dst, int max) {
   Reader& reader = StateOf<Reader>(room);
   int n = 0;

@@ -134,6 +134,30 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   return true;
 }
 
+bool OpenStandardOutput(TextWriter& room) {
+  Writer& writer = StartState<Writer>(room);
+  HANDLE copy = nullptr;
+  const HANDLE process = GetCurrentProcess();
+  if (!DuplicateHandle(process, GetStdHandle(STD_OUTPUT_HANDLE), process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return false;
+  }
+  writer.handle = ToInt(copy);
+  writer.direct = true;
+  return true;
+}
+
+// The system's English words for the last error, without the final stop.
+const char* FailureReason() {
+  static char text[256];
+  const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(),
+                                 MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
+  if (n == 0) return "Unknown error";
+  std::size_t len = n;
+  while (len > 0 && (text[len - 1] == '\r' || text[len - 1] == '\n' || text[len - 1] == '.')) --len;
+  text[len] = '\0';
+  return text;
+}
+
 bool WriteText(TextWriter& room, const char* src, int n) {
   Writer& writer = StateOf<Writer>(room);
   constexpr int kRoom = static_cast<int>(sizeof writer.buffer);

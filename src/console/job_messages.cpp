@@ -1,0 +1,131 @@
+#include "console/job_messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "browser/shown_text.h"
+#include "console/console_sink.h"
+#include "console/escapes.h"
+#include "console/texts.h"
+#include "platform/host.h"
+
+namespace tamsek {
+
+namespace {
+
+struct MessageForm {
+  JobMessage message;
+  bool yellow;               // a few limit messages have always come without colour
+  const FixedText& console;  // Shift-JIS; "%u" takes the count
+  // English; %1$u count, %2$u line, %3$u limit, %4$s reason.
+  const char* english;
+};
+
+constexpr MessageForm kForms[] = {
+    {JobMessage::kSourceCannotOpen, true, text::kNoSource, "cannot open: %4$s"},
+    // The larger limit's form is taken in its place (see ShowMessage).
+    {JobMessage::kSourceTooLarge, true, text::kSourceTooLarge, "over %3$u KiB (%1$u bytes)"},
+    {JobMessage::kSourceEmpty, true, text::kSourceEmpty, "empty"},
+    {JobMessage::kSourceNotUtf8, true, text::kSourceNotUtf8, "line %2$u, column %1$u: not UTF-8"},
+    {JobMessage::kSourceNoShiftJis, true, text::kSourceNoShiftJis,
+     "line %2$u, column %1$u: %4$s has no Shift-JIS form"},
+    {JobMessage::kPageCannotOpen, true, text::kCannotWritePage, "cannot create: %4$s"},
+    {JobMessage::kPageWriteFailed, true, text::kPageWriteFailed, "cannot write: %4$s"},
+    {JobMessage::kPageIsSource, true, text::kPageIsSource, "is the source itself; not replaced"},
+    {JobMessage::kLineCut, false, text::kLineTooLong, "line %2$u cut at %1$u bytes"},
+    {JobMessage::kTextTooLongForTags, false, text::kLayoutTooLong,
+     "line %2$u: %1$u bytes of text, too long for its tags; copied as it is"},
+    {JobMessage::kLayoutLinesDropped, true, text::kLayoutTooManyLines,
+     "over %3$u lines: line %2$u and all after it dropped"},
+    {JobMessage::kLayoutPageFull, false, text::kLayoutTooLong,
+     "page over %3$u bytes (%1$u): line %2$u and all after it dropped"},
+    {JobMessage::kLayoutClosingDropped, true, text::kLayoutTooLong,
+     "page over %3$u bytes (%1$u): closing tags dropped"},
+    {JobMessage::kInlinePageFull, true, text::kInlineTooLong,
+     "page over %3$u bytes with its markup (%1$u): its markup shown as text"},
+    {JobMessage::kInlineLinesLost, true, text::kInlineTooManyLines, "over %3$u lines: all after line %2$u lost"},
+    {JobMessage::kPlainTextCut, true, text::kPlainTextTooLong,
+     "text cut at %1$u bytes, over %3$u escaped: the rest of its segment lost"},
+    {JobMessage::kImageLinkDropped, true, text::kImageTooLong, "image link of %1$u bytes, over %3$u: dropped"},
+    {JobMessage::kAnchorDropped, true, text::kAnchorTooLong, "link of %1$u bytes, over %3$u: dropped"},
+};
+
+constexpr bool TableInOrder() {
+  for (std::size_t i = 0; i < sizeof kForms / sizeof kForms[0]; ++i) {
+    if (static_cast<std::size_t>(kForms[i].message) != i) return false;
+  }
+  return true;
+}
+static_assert(TableInOrder(), "one row per message, in the order of the enum");
+
+bool gQuiet = false;
+bool gLimitShown = false;
+const char* gInputName = "";
+const char* gOutputName = "";
+
+bool IsLimit(JobMessage message) { return message >= JobMessage::kLineCut; }
+
+bool NamesPage(JobMessage message) {
+  return message == JobMessage::kPageCannotOpen || message == JobMessage::kPageWriteFailed ||
+         message == JobMessage::kPageIsSource;
+}
+
+// printf into a fixed buffer, with the positional arguments of the table.
+int Format(char* out, std::size_t room, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(out, room, format, args);
+  va_end(args);
+  if (n < 0) return 0;
+  return n >= static_cast<int>(room) ? static_cast<int>(room) - 1 : n;
+}
+
+void WriteEnglish(const MessageForm& form, const MessageDetail& d) {
+  char line[1024];
+  std::size_t n = 0;
+  const auto append = [&line, &n](const char* text) {
+    const std::size_t len = std::strlen(text);
+    const std::size_t take = len < sizeof line - 2 - n ? len : sizeof line - 2 - n;
+    std::memcpy(line + n, text, take);
+    n += take;
+  };
+  char shown[512];
+  CopyShownText(NamesPage(form.message) ? gOutputName : gInputName, shown, sizeof shown);
+  append("tamsek: ");
+  append(shown);
+  append(": ");
+  n +=
+      static_cast<std::size_t>(Format(line + n, sizeof line - 1 - n, form.english, d.count, d.line, d.limit, d.reason));
+  line[n++] = '\n';
+  host::ErrorOut(line, n);
+}
+
+}  // namespace
+
+void ShowMessage(JobMessage message, const MessageDetail& detail) {
+  const MessageForm& form = kForms[static_cast<int>(message)];
+  if (IsLimit(message)) gLimitShown = true;
+  if (gQuiet) {
+    WriteEnglish(form, detail);
+    return;
+  }
+  if (form.yellow) ConsoleWrite(esc::kYellow);
+  const FixedText& text =
+      message == JobMessage::kSourceTooLarge && detail.limit > 8 ? text::kSourceTooLarge64 : form.console;
+  // Each text of the table ends a literal, so its bytes are NUL-terminated.
+  ConsolePrint(text.sjis.data(), detail.count, detail.line);
+}
+
+void SetQuietMessages(bool quiet) { gQuiet = quiet; }
+bool QuietMessages() { return gQuiet; }
+
+void SetMessageNames(const char* inputName, const char* outputName) {
+  gInputName = inputName != nullptr ? inputName : "";
+  gOutputName = outputName != nullptr ? outputName : "";
+}
+
+bool LimitShown() { return gLimitShown; }
+void ResetLimitShown() { gLimitShown = false; }
+
+}  // namespace tamsek

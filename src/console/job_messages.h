@@ -1,0 +1,58 @@
+// The messages of a conversion job, in one table: the console form (yellow
+// or plain, Shift-JIS, as the user has always seen them) and the English
+// form that -q writes as one line on the standard error.
+#pragma once
+
+namespace tamsek {
+
+enum class JobMessage {
+  // Loading and writing: the job ends without a page.
+  kSourceCannotOpen,
+  kSourceTooLarge,
+  kSourceEmpty,
+  kSourceNotUtf8,
+  kSourceNoShiftJis,
+  kPageCannotOpen,
+  kPageWriteFailed,
+  kPageIsSource,
+  // Limits of the passes: the page is still written.
+  kLineCut,
+  kTextTooLongForTags,
+  kLayoutLinesDropped,
+  kLayoutPageFull,
+  kLayoutClosingDropped,
+  kInlinePageFull,
+  kInlineLinesLost,
+  kPlainTextCut,
+  kImageLinkDropped,
+  kAnchorDropped,
+};
+
+// What a message may say besides its kind. `count` is the number the
+// console form shows; `line` a line number from 1; `limit` the limit that
+// was met; `reason` the host's words for a failure.
+struct MessageDetail {
+  unsigned count = 0;
+  unsigned line = 0;
+  unsigned limit = 0;
+  const char* reason = "";
+};
+
+// Shows the message on the console, or in quiet mode as
+// "tamsek: NAME: text" on the standard error. A message of the passes
+// marks the job as limited.
+void ShowMessage(JobMessage message, const MessageDetail& detail = {});
+
+// Quiet mode: no message on the console, the English line instead.
+void SetQuietMessages(bool quiet);
+bool QuietMessages();
+
+// The names the English lines name: the source for its own failures and
+// the limits of the passes, the page for the failures of writing.
+void SetMessageNames(const char* inputName, const char* outputName);
+
+// Whether a limit message was shown since the last reset (start of a job).
+bool LimitShown();
+void ResetLimitShown();
+
+}  // namespace tamsek

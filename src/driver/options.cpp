@@ -1,0 +1,122 @@
+#include "driver/options.h"
+
+#include <getopt.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "platform/host.h"
+
+namespace tamsek {
+
+namespace {
+
+enum LongOnly { kFrom = 256, kMeta, kLarge, kEach };
+
+constexpr option kLongOptions[] = {
+    {"quiet", no_argument, nullptr, 'q'},   {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'}, {"from", required_argument, nullptr, kFrom},
+    {"meta", no_argument, nullptr, kMeta},  {"large", no_argument, nullptr, kLarge},
+    {"each", no_argument, nullptr, kEach},  {nullptr, 0, nullptr, 0},
+};
+
+bool SameLetters(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char ca = *a;
+    if (ca >= 'A' && ca <= 'Z') ca = static_cast<char>(ca - 'A' + 'a');
+    if (ca != *b) return false;
+    if (ca == '\0') return true;
+  }
+}
+
+bool ParseEncoding(const char* name, SourceEncoding& out) {
+  if (SameLetters(name, "utf-8") || SameLetters(name, "utf8")) {
+    out = SourceEncoding::kUtf8;
+    return true;
+  }
+  for (const char* sjis : {"shift_jis", "shift-jis", "sjis", "cp932"}) {
+    if (SameLetters(name, sjis)) {
+      out = SourceEncoding::kShiftJis;
+      return true;
+    }
+  }
+  return false;
+}
+
+// "tamsek: " text quoted "; try 'tamsek --help'", in one line. The
+// argument comes from the command line in the host's own encoding, so it
+// is written as raw bytes.
+bool UsageError(const char* text, const char* quoted) {
+  char line[512];
+  std::size_t n = 0;
+  for (const char* part : {"tamsek: ", text, " '", quoted, "'; try 'tamsek --help'\n"}) {
+    for (const char* p = part; *p != '\0' && n < sizeof line - 2; ++p) {
+      const auto b = static_cast<unsigned char>(*p);
+      line[n++] = (b < 0x20 && *p != '\n') || b == 0x7F ? '?' : *p;
+    }
+  }
+  if (line[n - 1] != '\n') line[n++] = '\n';
+  host::ErrorRaw(line, n);
+  return false;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, RunOptions& options) {
+  opterr = 0;  // the messages are our own, one line each
+  optind = 1;
+  // '+': the first name ends the options, as the names come after them.
+  for (;;) {
+    const int previous = optind;
+    const int c = getopt_long(argc, argv, "+:qhV", kLongOptions, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'q':
+        options.quiet = true;
+        break;
+      case 'h':
+        options.help = true;
+        break;
+      case 'V':
+        options.version = true;
+        break;
+      case kFrom:
+        if (!ParseEncoding(optarg, options.from)) {
+          return UsageError("unknown encoding (utf-8, shift_jis, sjis or cp932):", optarg);
+        }
+        options.fromGiven = true;
+        break;
+      case kMeta:
+        options.meta = true;
+        break;
+      case kLarge:
+        options.large = true;
+        break;
+      case kEach:
+        options.each = true;
+        break;
+      case ':':
+        return UsageError("option needs a value:", argv[previous]);
+      default: {
+        // A long option names itself in argv; a short one is optopt within
+        // a cluster such as -qx.
+        const char* arg = argv[previous];
+        if (std::strncmp(arg, "--", 2) == 0) {
+          char name[128] = {};
+          std::strncpy(name, arg, sizeof name - 1);
+          if (char* value = std::strchr(name, '=')) {
+            *value = '\0';
+            if (optopt != 0) return UsageError("option takes no value:", name);
+          }
+          return UsageError("unknown option", name);
+        }
+        const char shortOption[3] = {'-', static_cast<char>(optopt), '\0'};
+        return UsageError("unknown option", shortOption);
+      }
+    }
+  }
+  options.firstName = optind;
+  return true;
+}
+
+}  // namespace tamsek

@@ -1,0 +1,28 @@
+// The command line: GNU-style options before the names, then the names.
+#pragma once
+
+namespace tamsek {
+
+enum class SourceEncoding { kShiftJis, kUtf8 };
+
+struct RunOptions {
+  bool quiet = false;
+  bool meta = false;
+  bool large = false;
+  bool each = false;
+  bool help = false;
+  bool version = false;
+  SourceEncoding from = SourceEncoding::kShiftJis;
+  bool fromGiven = false;
+  int firstName = 1;  // index in argv of the first name
+};
+
+// The exit status of a usage error, as BSD's sysexits calls it.
+inline constexpr int kUsageError = 64;
+
+// Parses the options with getopt_long; options end at the first name or
+// at "--". False after a usage error, which has been told on the standard
+// error in one line.
+bool ParseOptions(int argc, char** argv, RunOptions& options);
+
+}  // namespace tamsek
