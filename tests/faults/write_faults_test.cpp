@@ -1,10 +1,15 @@
 // Writes that fail on real files: the message, exit status 1, an existing
 // page kept byte for byte and nothing left beside it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "faults/fault_harness.h"
 #include "support/test_support.h"
@@ -117,6 +122,32 @@ TEST(WriteFaults, AFailureInTheMiddleOfAPage) {
       }
     }
   }
+}
+
+// A FIFO as the page whose reader goes away after the first byte: the
+// write fails (no SIGPIPE ends the program) and says so.
+TEST(WriteFaults, AFifoWhoseReaderGoes) {
+  TempDir dir;
+  WriteFile(dir / "memo.txt", LargeSource());
+  ASSERT_EQ(mkfifo((dir / "page.fifo").c_str(), 0644), 0);
+  const int reader = open((dir / "page.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  fcntl(reader, F_SETPIPE_SZ, 4096);  // the writer waits after a few bytes
+  std::thread takeOneByte([reader] {
+    pollfd p{reader, POLLIN, 0};
+    char b;
+    if (poll(&p, 1, 10000) > 0) (void)!read(reader, &b, 1);
+    close(reader);
+  });
+  Launch launch{dir.path(), {"memo.txt", "page.fifo"}};
+  launch.timeoutSeconds = 20;
+  const auto r = test::Run(launch);
+  takeOneByte.join();
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.signal, 0) << strsignal(r.signal);
+  EXPECT_EQ(r.exitStatus, 1) << r.output;
+  EXPECT_EQ(r.output, kFailed);
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"memo.txt", "page.fifo"}));
 }
 
 // Permissions: root ignores them, so as root the program runs as nobody.
