@@ -14,7 +14,6 @@ namespace tamsek {
 
 bool ScanDirectory() {
   for (FileEntry& entry : FileTable) entry.name[0] = '\0';
-  host::BeginScan();
 
   char pattern[kPathRoom];
   int next = 0;
@@ -44,7 +43,6 @@ bool ScanDirectory() {
   }
 
   MarkConverted();
-  host::EndScan();
   return searched;
 }
 

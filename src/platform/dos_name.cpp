@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "document/two_byte_char.h"
+#include "platform/ascii_case.h"
 
 namespace tamsek::host {
 
 namespace {
-
-unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
 
 // Characters DOS does not allow in a name.
 bool ForbiddenInName(unsigned char c) {
@@ -36,20 +35,6 @@ bool ForbiddenInName(unsigned char c) {
   }
 }
 
-// One part of an 8.3 name: 1 to `most` bytes of allowed characters.
-bool ValidPart(const char* p, std::size_t n, std::size_t most) {
-  if (n > most) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(p[i]);
-    if (i + 1 < n && IsTwoByteChar(p + i)) {
-      ++i;
-      continue;
-    }
-    if (IsLeadByte(c) || c == 0x80 || c == 0xA0 || c >= 0xFD || ForbiddenInName(c)) return false;
-  }
-  return true;
-}
-
 bool PartMatches(const char* name, std::size_t n, const char* pattern, std::size_t m) {
   std::size_t i = 0;
   std::size_t j = 0;
@@ -63,8 +48,7 @@ bool PartMatches(const char* name, std::size_t n, const char* pattern, std::size
       continue;
     }
     if (i >= n || nameChar != patChar) return false;
-    if (patChar == 2 ? std::memcmp(name + i, pattern + j, 2) != 0
-                     : Upper(static_cast<unsigned char>(name[i])) != Upper(static_cast<unsigned char>(pattern[j]))) {
+    if (patChar == 2 ? std::memcmp(name + i, pattern + j, 2) != 0 : UpperAscii(name[i]) != UpperAscii(pattern[j])) {
       return false;
     }
     i += nameChar;
@@ -89,13 +73,29 @@ void SplitAtDot(const char* s, const char*& ext, std::size_t& baseLen, std::size
 
 }  // namespace
 
+bool AllowedInShortName(unsigned char c) {
+  return !IsLeadByte(c) && c != 0x80 && c != 0xA0 && c < 0xFD && !ForbiddenInName(c);
+}
+
+bool IsShortPart(const char* p, std::size_t n, std::size_t most) {
+  if (n == 0 || n > most) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 1 < n && IsTwoByteChar(p + i)) {
+      ++i;
+      continue;
+    }
+    if (!AllowedInShortName(static_cast<unsigned char>(p[i]))) return false;
+  }
+  return true;
+}
+
 bool ValidShortName(const char* name) {
   const char* dot = std::strchr(name, '.');  // '.' is never part of a two-byte character
   const std::size_t len = std::strlen(name);
-  if (dot == nullptr) return len >= 1 && ValidPart(name, len, 8);
+  if (dot == nullptr) return len >= 1 && IsShortPart(name, len, 8);
   const std::size_t base = static_cast<std::size_t>(dot - name);
   const std::size_t ext = len - base - 1;
-  return base >= 1 && ext >= 1 && ValidPart(name, base, 8) && ValidPart(dot + 1, ext, 3);
+  return base >= 1 && ext >= 1 && IsShortPart(name, base, 8) && IsShortPart(dot + 1, ext, 3);
 }
 
 void ToCapitals(char* name) {
@@ -103,7 +103,7 @@ void ToCapitals(char* name) {
     if (IsTwoByteChar(p)) {
       ++p;
     } else {
-      *p = static_cast<char>(Upper(static_cast<unsigned char>(*p)));
+      *p = UpperAscii(*p);
     }
   }
 }

@@ -2,10 +2,16 @@
 // capitals, and wildcard matching. The same rules on every host.
 #pragma once
 
+#include <cstddef>
+
 namespace tamsek::host {
 
 // Up to eight bytes, a dot and up to three, of characters DOS allows.
 bool ValidShortName(const char* name);
+// One part of an 8.3 name: 1 to `most` bytes of characters DOS allows.
+bool IsShortPart(const char* p, std::size_t n, std::size_t most);
+// True when the byte may stand in an 8.3 name as a character of its own.
+bool AllowedInShortName(unsigned char c);
 // ASCII letters in capitals; two-byte characters stay as they are.
 void ToCapitals(char* name);
 // '*' takes the rest of a part, '?' one character (or none at its end);

@@ -77,14 +77,11 @@ inline constexpr std::uint8_t kAttrDirectory = 0x10;
 
 // pattern: directory, '\' and a wildcard such as "*.txt" or "*.". mask 0
 // finds ordinary files, 0x10 adds directories. True when a match was found.
+// Matches come in byte order of their names, "." and ".." first; a long
+// name is found under its 8.3 alias (NEWSLE~1.TXT), which names the file
+// wherever a name does.
 bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record);
 bool FindNext(FindRecord& record);
-
-// The searches between these two are one scan of a directory: a listing
-// read for the first of them serves the others, even for a directory that
-// changed a moment ago (whose time stamp could hide a further change).
-void BeginScan();
-void EndScan();
 
 // ---- Console and keyboard ------------------------------------------------
 

@@ -1,6 +1,5 @@
 #include "browser/scan_directory.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,17 +25,6 @@ std::vector<std::string> UsedNames() {
   return names;
 }
 
-// The host's own order of the names, as a directory search meets them.
-std::vector<std::string> HostOrder(const std::string& dir, const std::set<std::string>& wanted) {
-  std::vector<std::string> order;
-  DIR* d = opendir(dir.c_str());
-  while (dirent* e = readdir(d)) {
-    if (wanted.count(e->d_name) != 0) order.emplace_back(e->d_name);
-  }
-  closedir(d);
-  return order;
-}
-
 class ScanDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,24 +35,18 @@ class ScanDirectoryTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-TEST_F(ScanDirectoryTest, TextsInSearchOrderThenDirectoriesWithTheParent) {
-  for (const char* name : {"b.txt", "a.txt", "c.txt", "d.txt"}) test::WriteFile(dir_ / name, name);
+TEST_F(ScanDirectoryTest, TextsInByteOrderThenDirectoriesWithTheParentFirst) {
+  for (const char* name : {"b.txt", "D.txt", "a.txt", "c.txt"}) test::WriteFile(dir_ / name, name);
   for (const char* name : {"readme", "page.htm", "a.txt.bak"}) test::WriteFile(dir_ / name, "not listed");
-  MakeDir("sub");
   MakeDir("web");
+  MakeDir("sub");
+  MakeDir("Abc");
   MakeDir("dir.ext");  // a directory with an extension is not found by "*."
   MakeDir("x.txt");    // nor is a directory among the texts
 
   ScanDirectory();
-  const std::vector<std::string> names = UsedNames();
-  ASSERT_EQ(names.size(), 7u);
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
-            HostOrder(dir_.path(), {"a.txt", "b.txt", "c.txt", "d.txt"}));
-  std::vector<std::string> dirs = HostOrder(dir_.path(), {"..", "sub", "web"});
-  std::replace(dirs.begin(), dirs.end(), std::string(".."), kParent);
-  EXPECT_EQ(std::vector<std::string>(names.begin() + 4, names.end()), dirs);
-  EXPECT_EQ(test::IndexOf("."), -1);
-  for (const std::string& dir : dirs) {
+  EXPECT_EQ(UsedNames(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", kParent, "abc", "sub", "web"}));
+  for (const char* dir : {"abc", "sub", "web"}) {
     const FileEntry& e = FileTable[test::IndexOf(dir)];
     EXPECT_STREQ(e.preview, "") << dir;
     EXPECT_FALSE(IsTextEntry(e)) << dir;
@@ -72,25 +54,31 @@ TEST_F(ScanDirectoryTest, TextsInSearchOrderThenDirectoriesWithTheParent) {
   EXPECT_STREQ(FileTable[test::IndexOf("b.txt")].preview, "b.txt");
 }
 
-TEST_F(ScanDirectoryTest, WhatDosWouldNotSeeIsNotListed) {
+TEST_F(ScanDirectoryTest, WhatDosCannotNameIsHiddenAndLongNamesShowUnderAliases) {
   const char* hidden[] = {
-      ".hidden.txt",     // hidden
-      "longername.txt",  // not 8.3
-      "a.b.txt",         // two dots
-      "a b.txt",         // a space
-      "esc\x1b[2J.txt",  // control bytes
+      ".hidden.txt",  // a dot file
+      "esc\x1b[2J.txt",
       "tab\t.txt",
-      "\xe3\x80\x9c.txt",      // "〜" comes back from Shift-JIS as another character
       "\xf0\x9f\x98\x80.txt",  // no Shift-JIS for it
+      "caf\xc3\xa9.txt",       // nor for é
+      "price\xc2\xa5"
+      "100.txt",    // ¥ would come back as the path separator
+      "page.html",  // an extension DOS cannot hold
   };
   for (const char* name : hidden) test::WriteFile(dir_ / name, "x");
   test::WriteFile(dir_ / "\xe6\x97\xa5\xe6\x9c\xac.txt", "nihon");  // 日本.txt
   test::WriteFile(dir_ / "UPPER.TXT", "upper");
+  test::WriteFile(dir_ / "\xe3\x80\x9c.txt", "wave");  // 〜.txt: listed under its code, 0x8160
+  test::WriteFile(dir_ / "longername.txt", "long");
+  test::WriteFile(dir_ / "a.b.txt", "dots");
+  test::WriteFile(dir_ / "a b.txt", "space");
   ScanDirectory();
-  std::vector<std::string> names = UsedNames();
-  names.erase(std::remove(names.begin(), names.end(), kParent), names.end());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"upper.txt", "\x93\xfa\x96\x7b.txt"}));
+  EXPECT_EQ(UsedNames(), (std::vector<std::string>{"ab~1.txt", "ab~2.txt", "longer~1.txt", "upper.txt", "\x81\x60.txt",
+                                                   "\x93\xfa\x96\x7b.txt", kParent}));
+  // Each row is the file it names: "a b" comes before "a.b" in byte order.
+  EXPECT_STREQ(FileTable[test::IndexOf("ab~1.txt")].preview, "space");
+  EXPECT_STREQ(FileTable[test::IndexOf("ab~2.txt")].preview, "dots");
+  EXPECT_STREQ(FileTable[test::IndexOf("\x81\x60.txt")].preview, "wave");
 }
 
 TEST_F(ScanDirectoryTest, NamesDifferingOnlyInCaseAreListedOnceAsTheProgramWouldOpenThem) {

@@ -84,8 +84,8 @@ TEST(InteractivePipe, EnterConvertsAndTheNextListShowsThePageUpToDate) {
 TEST(InteractivePipe, KeysFromAPipeAreTakenInOrderNotDiscarded) {
   test::TempDir dir;
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) test::WriteFile(dir / name, "text\n");
-  // Texts are listed in the host's order; the third one is converted.
-  const std::vector<std::string> order = test::HostOrder(dir.path(), {"a.txt", "b.txt", "c.txt"});
+  // The third text in the list is converted.
+  const std::vector<std::string> order = test::ListedOrder(dir.path(), {"a.txt", "b.txt", "c.txt"});
   ASSERT_EQ(order.size(), 3u);
   const test::RunResult run = test::RunTamsek(dir.path(), {}, "PP\r");
   EXPECT_EQ(run.status, 1);

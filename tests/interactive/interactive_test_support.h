@@ -4,9 +4,11 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "document/two_byte_char.h"
 #include "support/test_support.h"
 
 namespace tamsek::test {
@@ -20,25 +22,23 @@ inline std::string DosDirectory(const std::string& hostPath) {
   return dos;
 }
 
-// Where the browser lists `name` in a directory that holds only
-// subdirectories: the host's own order, "." left out.
-inline int DirectoryIndex(const std::string& dir, const std::string& name) {
-  int index = 0;
-  int found = -1;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string n = e->d_name;
-      if (n == ".") continue;
-      if (n == name) found = index;
-      ++index;
+// Where the browser puts a host name among its neighbours: byte order of
+// the DOS name (Shift-JIS, capitals), ".." first.
+inline std::string ListedKey(const std::string& hostName) {
+  if (hostName == "..") return std::string(1, '\0');
+  std::string key = Sjis(std::u8string_view(reinterpret_cast<const char8_t*>(hostName.data()), hostName.size()));
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (IsTwoByteChar(key.c_str() + i)) {
+      ++i;
+    } else if (key[i] >= 'a' && key[i] <= 'z') {
+      key[i] = static_cast<char>(key[i] - 'a' + 'A');
     }
-    closedir(d);
   }
-  return found;
+  return key;
 }
 
-// The host's own order of some names of a directory.
-inline std::vector<std::string> HostOrder(const std::string& dir, const std::vector<std::string>& names) {
+// The browser's order of some names of a directory (those that are there).
+inline std::vector<std::string> ListedOrder(const std::string& dir, const std::vector<std::string>& names) {
   std::vector<std::string> order;
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
@@ -48,7 +48,26 @@ inline std::vector<std::string> HostOrder(const std::string& dir, const std::vec
     }
     closedir(d);
   }
+  std::sort(order.begin(), order.end(),
+            [](const std::string& a, const std::string& b) { return ListedKey(a) < ListedKey(b); });
   return order;
+}
+
+// Where the browser lists `name` in a directory that holds only
+// subdirectories, "." left out.
+inline int DirectoryIndex(const std::string& dir, const std::string& name) {
+  std::vector<std::string> all;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (std::string(e->d_name) != ".") all.emplace_back(e->d_name);
+    }
+    closedir(d);
+  }
+  const std::vector<std::string> order = ListedOrder(dir, all);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == name) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 // Down-key presses (PC-98 form) to reach an index from the top.

@@ -33,8 +33,8 @@ class TmuxTest : public ::testing::Test {
     test::WriteFile(dir_ / "sub/inner.txt", "inner\n");
     mkdir((dir_ / kSo).c_str(), 0755);
     home_ = test::DosDirectory(dir_.path());
-    texts_ = test::HostOrder(dir_.path(), {"memo.txt", "evil.txt"});
-    dirs_ = test::HostOrder(dir_.path(), {"..", "sub", kSo});
+    texts_ = test::ListedOrder(dir_.path(), {"memo.txt", "evil.txt"});
+    dirs_ = test::ListedOrder(dir_.path(), {"..", "sub", kSo});
   }
 
   // Index of an entry in the browser's list of the test directory.

@@ -2,180 +2,26 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "document/two_byte_char.h"
+#include "platform/ascii_case.h"
+#include "platform/dos_name.h"
+#include "platform/posix/directory_listing.h"
+#include "platform/posix/directory_reader.h"
 #include "platform/posix/encoding.h"
+#include "platform/posix/host_name.h"
+#include "platform/posix/working_directory.h"
 
 namespace tamsek::host {
 
 namespace {
 
-constexpr std::size_t kHostNameRoom = 1024;
-
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// <0, 0, >0 as a case-folded comparison of two NUL-terminated names.
-int CompareFolded(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const auto ca = static_cast<unsigned char>(Fold(*a));
-    const auto cb = static_cast<unsigned char>(Fold(*b));
-    if (ca != cb || ca == 0) return ca - cb;
-  }
-}
-
-// The listings of the directories looked in last, each sorted by folded
-// name and then byte order, so the first of a run of case variants is the
-// winner. A scan opens many files of one directory by their lowered names,
-// and each path may need a folded match in a directory above as well
-// (z:\home\ann\site for /home/ann/Site): without a listing for each level,
-// every lookup would read the whole directory again. All of it starts as
-// zero bytes, so the listings cost nothing until a lookup needs one (a
-// constructor would touch a page of each at start-up).
-struct DirectoryListing {
-  static constexpr std::size_t kArena = 1 << 20;
-  static constexpr std::size_t kMaxNames = 32768;
-  bool valid = false;
-  unsigned lastUse = 0;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  timespec mtime{};
-  std::size_t count = 0;
-  std::uint32_t offsets[kMaxNames]{};
-  char names[kArena]{};
-};
-
-constexpr int kListings = 4;
-DirectoryListing gListings[kListings];
-unsigned gUseClock = 0;
-
-// Reads the names of a directory straight from the kernel into a static
-// buffer: opendir would allocate, and a conversion job allocates nothing.
-class DirectoryReader {
- public:
-  explicit DirectoryReader(const char* dir) : fd_(open(*dir != '\0' ? dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-  ~DirectoryReader() {
-    if (fd_ >= 0) close(fd_);
-  }
-  DirectoryReader(const DirectoryReader&) = delete;
-  DirectoryReader& operator=(const DirectoryReader&) = delete;
-
-  bool ok() const { return fd_ >= 0; }
-
-  // The next name, or nullptr at the end (or on a read error).
-  const char* Next() {
-    if (pos_ == len_) {
-      if (fd_ < 0) return nullptr;
-      const long got = syscall(SYS_getdents64, fd_, gBuffer.bytes, sizeof gBuffer.bytes);
-      if (got <= 0) return nullptr;
-      pos_ = 0;
-      len_ = static_cast<std::size_t>(got);
-    }
-    // struct linux_dirent64: inode (8), offset (8), record length (2),
-    // type (1), then the NUL-terminated name.
-    const unsigned char* record = gBuffer.bytes + pos_;
-    std::uint16_t recordLength;
-    std::memcpy(&recordLength, record + 16, sizeof recordLength);
-    pos_ += recordLength;
-    return reinterpret_cast<const char*>(record + 19);
-  }
-
- private:
-  struct Buffer {
-    alignas(8) unsigned char bytes[32768];
-  };
-  static Buffer gBuffer;  // one reader at a time: a job never nests them
-  int fd_;
-  std::size_t pos_ = 0;
-  std::size_t len_ = 0;
-};
-
-DirectoryReader::Buffer DirectoryReader::gBuffer;
-
-bool Load(DirectoryListing& listing, const char* dir, const struct stat& st) {
-  listing.valid = false;
-  DirectoryReader d(dir);
-  if (!d.ok()) return false;
-  std::size_t used = 0;
-  std::size_t count = 0;
-  while (const char* name = d.Next()) {
-    const std::size_t len = std::strlen(name);
-    if (count == DirectoryListing::kMaxNames || used + len + 1 > DirectoryListing::kArena) return false;
-    listing.offsets[count++] = static_cast<std::uint32_t>(used);
-    std::memcpy(listing.names + used, name, len + 1);
-    used += len + 1;
-  }
-  const char* names = listing.names;
-  std::sort(listing.offsets, listing.offsets + count, [names](std::uint32_t a, std::uint32_t b) {
-    const int folded = CompareFolded(names + a, names + b);
-    return folded != 0 ? folded < 0 : std::strcmp(names + a, names + b) < 0;
-  });
-  listing.count = count;
-  listing.dev = st.st_dev;
-  listing.ino = st.st_ino;
-  listing.mtime = st.st_mtim;
-  listing.valid = true;
-  return true;
-}
-
-bool Holds(const DirectoryListing& listing, const struct stat& st) {
-  return listing.valid && listing.dev == st.st_dev && listing.ino == st.st_ino &&
-         listing.mtime.tv_sec == st.st_mtim.tv_sec && listing.mtime.tv_nsec == st.st_mtim.tv_nsec;
-}
-
-// The listing of the directory `st` describes, read now if none holds it
-// (into the one used longest ago); nullptr when it cannot be kept.
-DirectoryListing* ListingFor(const char* dir, const struct stat& st) {
-  DirectoryListing* oldest = &gListings[0];
-  for (DirectoryListing& listing : gListings) {
-    if (Holds(listing, st)) {
-      listing.lastUse = ++gUseClock;
-      return &listing;
-    }
-    if (!listing.valid || (oldest->valid && listing.lastUse < oldest->lastUse)) oldest = &listing;
-  }
-  if (!Load(*oldest, dir, st)) return nullptr;
-  oldest->lastUse = ++gUseClock;
-  return oldest;
-}
-
-// The winner among the names of `dir` equal to `name` but for ASCII case,
-// or nullptr. Reads the directory when the cache does not hold it.
-const char* FindFolded(const char* dir, const char* name) {
-  struct stat st;
-  if (stat(*dir != '\0' ? dir : ".", &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-  const DirectoryListing* listing = ListingFor(dir, st);
-  if (listing == nullptr) {
-    // Too large to keep: look through it once.
-    static char winner[kHostNameRoom];
-    bool found = false;
-    DirectoryReader d(dir);
-    while (const char* entry = d.Next()) {
-      if (CompareFolded(entry, name) == 0 && std::strlen(entry) < sizeof winner &&
-          (!found || std::strcmp(entry, winner) < 0)) {
-        std::strcpy(winner, entry);
-        found = true;
-      }
-    }
-    return found ? winner : nullptr;
-  }
-  const char* names = listing->names;
-  const std::uint32_t* end = listing->offsets + listing->count;
-  const std::uint32_t* first = std::lower_bound(listing->offsets, end, name, [names](std::uint32_t a, const char* key) {
-    return CompareFolded(names + a, key) < 0;
-  });
-  if (first != end && CompareFolded(names + *first, name) == 0) return names + *first;
-  return nullptr;
-}
-
 bool Exists(const char* path) {
   struct stat st;
-  return lstat(path, &st) == 0;
+  return lstat(*path != '\0' ? path : ".", &st) == 0;
 }
 
 bool Append(char* out, std::size_t& len, std::size_t room, const char* text) {
@@ -186,41 +32,188 @@ bool Append(char* out, std::size_t& len, std::size_t room, const char* text) {
   return true;
 }
 
-// The host path of dosPath with each name as spelled, or (lookUp) each
-// name that is not there as spelled taken in the letter case it has there.
-bool Spell(const char* dosPath, char* out, std::size_t room, bool lookUp) {
-  const char* p = dosPath;
-  if (((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z')) && p[1] == ':') {
-    if (p[0] != 'z' && p[0] != 'Z') return false;  // the host root is the only drive
-    p += 2;
+bool IsAscii(const char* s, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
   }
-  std::size_t len = 0;
-  if (room == 0) return false;
-  out[0] = '\0';
-  if (*p == '\\' || *p == '/') {
-    if (!Append(out, len, room, "/")) return false;
+  return true;
+}
+
+// A name that may stand for another: an 8.3 name whose part before the
+// '.' ends in '~' and a number (NEWSLE~1.TXT, DOCUME~1).
+bool IsAliasShaped(const char* sjis, std::size_t n, std::size_t& stemLen) {
+  if (!ValidShortName(sjis)) return false;
+  const void* dot = std::memchr(sjis, '.', n);
+  stemLen = dot != nullptr ? static_cast<std::size_t>(static_cast<const char*>(dot) - sjis) : n;
+  std::size_t i = stemLen;
+  while (i > 0 && sjis[i - 1] >= '0' && sjis[i - 1] <= '9') --i;
+  // The '~' must be a character of its own, not the end of a two-byte one.
+  if (i == stemLen || i == 0 || sjis[i - 1] != '~') return false;
+  for (std::size_t j = 0; j < i - 1; j += IsTwoByteChar(sjis + j) ? 2 : 1) {
+    if (j + 2 == i && IsTwoByteChar(sjis + j)) return false;
   }
-  // Once a directory is missing, nothing below it is there: lookUp turns off.
+  return true;
+}
+
+// The name in a kept listing: an 8.3 name or an alias as it is listed, or
+// an alias's stem with another extension (the page NEWSLE~1.HTM of
+// NEWSLE~1.TXT is newsletter.htm). True when the listing answers.
+bool FromListing(const Listing& listing, const char* sjis, std::size_t n, bool& found, char* host) {
+  found = false;
+  if (!ValidShortName(sjis)) return false;
+  char dosName[13];
+  std::memcpy(dosName, sjis, n + 1);
+  ToCapitals(dosName);
+  if (const ListedName* name = FindListed(listing, dosName)) {
+    std::strcpy(host, listing.HostName(*name));
+    found = true;
+    return true;
+  }
+  std::size_t stemLen;
+  if (IsAliasShaped(dosName, n, stemLen)) {
+    if (const ListedName* name = FindAliasStem(listing, dosName, stemLen)) {
+      char ext[3 * 4];
+      if (stemLen < n && !SjisToUtf8(sjis + stemLen + 1, n - stemLen - 1, ext, sizeof ext)) return false;
+      const std::size_t hostStem = name->hostStemLen;
+      const std::size_t extLen = stemLen < n ? std::strlen(ext) : 0;
+      if (hostStem + 1 + extLen >= kHostNameRoom) return false;
+      std::memcpy(host, listing.HostName(*name), hostStem);
+      std::size_t len = hostStem;
+      if (stemLen < n) {
+        host[len++] = '.';
+        std::memcpy(host + len, ext, extLen);
+        len += extLen;
+      }
+      host[len] = '\0';
+      found = true;
+      return true;
+    }
+  }
+  return listing.complete;
+}
+
+// Keeps the first in byte order of the names `matches` accepts, reading
+// every record of the directory in one tight loop.
+template <typename Matches>
+bool FirstMatch(int fd, char* best, Matches matches) {
+  bool found = false;
+  DirectoryReader reader(fd);
+  const unsigned char* record;
+  const unsigned char* end;
+  while (reader.NextBlock(record, end)) {
+    for (; record < end; record += DirectoryReader::RecordLength(record)) {
+      const DirectoryReader::Entry entry = DirectoryReader::EntryAt(record);
+      if (!matches(entry)) continue;
+      const std::size_t len = std::strlen(entry.name);
+      if (len < kHostNameRoom && (!found || std::strcmp(entry.name, best) < 0)) {
+        std::memcpy(best, entry.name, len + 1);
+        found = true;
+      }
+    }
+  }
+  return found;
+}
+
+// One pass over the directory: the first in byte order of the names whose
+// Shift-JIS form is `sjis` but for ASCII case. Names that cannot match (of
+// another length, with other ASCII letters) are never converted.
+bool FindByPass(int fd, const char* sjis, std::size_t n, char* best) {
+  // A name has room - 8 to room - 1 bytes.
+  if (IsAscii(sjis, n)) {
+    // An ASCII name of n bytes: anything else converts to other bytes. Its
+    // first byte with bit 5 set tells most names apart at once.
+    const char firstFolded = static_cast<char>(sjis[0] | 0x20);
+    return FirstMatch(fd, best, [=](const DirectoryReader::Entry& entry) {
+      const char* name = entry.name;
+      return (name[0] | 0x20) == firstFolded && entry.room - 1 - n < 8 && name[n] == '\0' &&
+             EqualFolded(name, sjis, n) && IsAscii(name, n);
+    });
+  }
+  std::size_t lead = 0;
+  while (static_cast<unsigned char>(sjis[lead]) < 0x80) ++lead;
+  // The ASCII at the end, counted from the front: a second byte may be
+  // 0x40-0x7E.
+  std::size_t rest = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (IsTwoByteChar(sjis + i)) {
+      rest = ++i + 1;
+    } else if (static_cast<unsigned char>(sjis[i]) >= 0x80) {
+      rest = i + 1;
+    }
+  }
+  const std::size_t tail = n - rest;
+  return FirstMatch(fd, best, [=](const DirectoryReader::Entry& entry) {
+    // Each character takes as many bytes in UTF-8 as in Shift-JIS, or more,
+    // but never more than three times as many; the ASCII before and after
+    // the rest is the same in both.
+    const char* name = entry.name;
+    if (entry.room - 1 < n || entry.room > 3 * n + 8) return false;
+    std::size_t i = 0;
+    while (i < lead && LowerAscii(name[i]) == LowerAscii(sjis[i])) ++i;
+    if (i < lead || static_cast<unsigned char>(name[i]) < 0x80) return false;
+    const std::size_t len = std::strlen(name);
+    std::size_t j = 0;
+    while (j < tail && j < len && LowerAscii(name[len - 1 - j]) == LowerAscii(sjis[n - 1 - j])) ++j;
+    if (j < tail || j == len || static_cast<unsigned char>(name[len - 1 - j]) < 0x80) return false;
+    char form[kHostNameRoom];
+    return HostNameToSjis(name, len, form, sizeof form) && std::strlen(form) == n && EqualFolded(form, sjis, n);
+  });
+}
+
+// The host name in `dir` that the Shift-JIS name stands for, when it is not
+// there as spelled.
+bool FindName(const char* dir, const char* sjis, std::size_t n, char* host) {
+  const char* where = *dir != '\0' ? dir : ".";
+  struct stat st;
+  if (stat(where, &st) != 0 || !S_ISDIR(st.st_mode) || n >= kHostNameRoom) return false;
+  char key[kHostNameRoom];
+  std::memcpy(key, sjis, n);
+  key[n] = '\0';
+  bool found = false;
+  if (const Listing* listing = HeldListing(st); listing != nullptr && FromListing(*listing, key, n, found, host)) {
+    return found;
+  }
+  if (RecallLookup(st, key, found, host)) return found;
+
+  const int fd = open(where, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  found = FindByPass(fd, key, n, host);
+  std::size_t stemLen;
+  if (!found && IsAliasShaped(key, n, stemLen)) {
+    // Aliases are given over the whole directory: list it.
+    if (const Listing* listing = ListDirectory(fd, st, false)) FromListing(*listing, key, n, found, host);
+  }
+  close(fd);
+  RememberLookup(st, key, found ? host : nullptr);
+  return found;
+}
+
+// The rest of a path after its start: each name as spelled, or (lookUp)
+// each name that is not there as spelled as the name it stands for there.
+bool Spell(const char* p, char* out, std::size_t room, std::size_t len, int depth, bool rooted, bool lookUp) {
   while (*p != '\0') {
     // One name: up to the next single-byte separator.
     const char* start = p;
     while (*p != '\0' && *p != '\\' && *p != '/') p += IsTwoByteChar(p) ? 2 : 1;
     const std::size_t n = static_cast<std::size_t>(p - start);
     if (*p != '\0') ++p;
-    if (n == 0) continue;  // "a:\\web": two separators in a row
-    char name[kHostNameRoom];
+    if (n == 0 || (n == 1 && start[0] == '.')) continue;  // "a:\\web", "a:\.\web"
+    const bool up = n == 2 && start[0] == '.' && start[1] == '.';
+    if (up && rooted && depth == 0) return false;  // above the drive's root
+    depth += up ? -1 : 1;
+    char name[3 * kHostNameRoom];
     if (!SjisToUtf8(start, n, name, sizeof name)) return false;
     if (len > 0 && out[len - 1] != '/' && !Append(out, len, room, "/")) return false;
     const std::size_t dirLen = len;
     if (!Append(out, len, room, name)) return false;
-    if (!lookUp || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || Exists(out)) continue;
-    // Not there as spelled: the same name in another letter case?
+    // Once a directory is missing, nothing below it is there.
+    if (!lookUp || up || Exists(out)) continue;
     char dir[4096];
     if (dirLen >= sizeof dir) return false;
     std::memcpy(dir, out, dirLen);
     dir[dirLen] = '\0';
-    const char* found = FindFolded(dir, name);
-    if (found == nullptr) {
+    char found[kHostNameRoom];
+    if (!FindName(dir, start, n, found)) {
       lookUp = false;
       continue;
     }
@@ -234,18 +227,34 @@ bool Spell(const char* dosPath, char* out, std::size_t room, bool lookUp) {
 }  // namespace
 
 // Most paths are there as spelled. Then one lstat of the whole path answers
-// for every name in it, each directory having been found on the way, and
-// the walk that looks at each name is needed only for the others.
-bool ToHostPath(const char* dosPath, char* out, std::size_t room) {
-  if (!Spell(dosPath, out, room, false)) return false;
-  return Exists(out) || Spell(dosPath, out, room, true);
-}
-
-void ForgetDirectoryListing() {
-  // Before the first lookup no listing holds anything, and a conversion
-  // that never needed one should not touch their pages to say so.
-  if (gUseClock == 0) return;
-  for (DirectoryListing& listing : gListings) listing.valid = false;
+// for every name in it, and the walk that looks at each name is needed only
+// for the others.
+bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoot) {
+  const char* rest = dosPath;
+  std::size_t len;
+  int depth;
+  bool rooted;
+  if (!StartHostPath(rest, out, room, len, depth, rooted)) return false;
+  if (driveRoot != nullptr) {
+    // Names the root when nothing but separators, "." and ".." that come
+    // back down follow.
+    int d = depth;
+    bool root = rooted;
+    for (const char* p = rest; *p != '\0' && root;) {
+      const char* start = p;
+      while (*p != '\0' && *p != '\\' && *p != '/') p += IsTwoByteChar(p) ? 2 : 1;
+      const std::size_t n = static_cast<std::size_t>(p - start);
+      if (*p != '\0') ++p;
+      if (n == 0 || (n == 1 && start[0] == '.')) continue;
+      d += (n == 2 && start[0] == '.' && start[1] == '.') ? -1 : 1;
+    }
+    *driveRoot = root && d == 0;
+  }
+  const std::size_t startLen = len;
+  if (!Spell(rest, out, room, len, depth, rooted, false)) return false;
+  if (Exists(out)) return true;
+  out[startLen] = '\0';
+  return Spell(rest, out, room, startLen, depth, rooted, true);
 }
 
 }  // namespace tamsek::host

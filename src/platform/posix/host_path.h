@@ -1,24 +1,21 @@
-// DOS paths onto the host: drive z: is the host root, '\' (a single byte,
-// not the second byte of a two-byte character) and '/' separate names, each
-// name goes from Shift-JIS to UTF-8 and is found without regard to ASCII
-// letter case (the exact name first; of several case variants, the one
-// first in byte order). A name that is not there is kept as spelled, so a
-// new file takes the name the program gave it.
+// DOS paths onto the host. The drive gives the start (working_directory.h);
+// '\' (a single byte, not the second byte of a two-byte character) and '/'
+// separate names; each name goes from Shift-JIS to UTF-8 and is found
+// without regard to ASCII letter case and under any Unicode form of its
+// Shift-JIS characters: the exact name first, then the first in byte order
+// of the names that match, then (for an alias such as NEWSLE~1.TXT) the
+// long name it stands for. A name that is not there is kept as spelled, so
+// a new file takes the name the program gave it. ".." never climbs above
+// the root of a drive: such a path is refused.
 #pragma once
 
 #include <cstddef>
 
 namespace tamsek::host {
 
-// False when the path has another drive, does not convert, or does not fit.
-bool ToHostPath(const char* dosPath, char* out, std::size_t room);
-
-}  // namespace tamsek::host
-
-namespace tamsek::host {
-
-// Drops the remembered listings (after the program itself changed a
-// directory, whose time stamp may not have moved on).
-void ForgetDirectoryListing();
+// False when the path has a drive that does not exist, climbs above its
+// drive's root, does not convert, or does not fit. driveRoot, when given:
+// whether the path names the root directory of its drive.
+bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoot = nullptr);
 
 }  // namespace tamsek::host

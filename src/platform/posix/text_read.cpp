@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -69,7 +70,8 @@ int ReadText(TextReader& room, char* dst, int max) {
       if (reader.ended) break;
       ssize_t got;
       do {
-        got = read(reader.handle, reader.buffer, sizeof reader.buffer);
+        // No more than asked for: a preview wants 50 bytes of a file.
+        got = read(reader.handle, reader.buffer, std::min(sizeof reader.buffer, static_cast<std::size_t>(max - n)));
       } while (got < 0 && errno == EINTR);
       if (got <= 0) {
         reader.ended = true;

@@ -14,6 +14,7 @@
 #include "document/two_byte_char.h"
 #include "platform/host.h"
 #include "platform/host_room.h"
+#include "platform/posix/directory_listing.h"
 #include "platform/posix/host_path.h"
 #include "platform/posix/page_target.h"
 #include "platform/posix/unfinished_page.h"

@@ -1,38 +1,159 @@
-// The working directory and the arguments, seen from DOS: the host root is
-// drive z:, names are Shift-JIS.
+// The working directory and the arguments, seen from DOS.
+#include "platform/posix/working_directory.h"
+
 #include <limits.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "document/two_byte_char.h"
+#include "platform/ascii_case.h"
 #include "platform/host.h"
-#include "platform/posix/encoding.h"
+#include "platform/posix/host_name.h"
 
 namespace tamsek::host {
 
-bool GetWorkingDirectory(char* out, int room) {
-  char cwd[PATH_MAX];
-  if (getcwd(cwd, sizeof cwd) == nullptr || cwd[0] != '/') return false;
-  if (std::strchr(cwd, '\\') != nullptr) return false;  // a name DOS cannot spell
-  char sjis[PATH_MAX];
-  if (!Utf8ToSjis(cwd, std::strlen(cwd), sjis, sizeof sjis)) return false;
-  const std::size_t n = std::strlen(sjis);
-  // "z:" and the path with '\' for '/' ('/' is never the second byte of a
-  // two-byte character); "/" itself becomes "z:\".
-  if (n + 3 > static_cast<std::size_t>(room)) return false;
+namespace {
+
+// As found at start-up: the host's own spelling, and the z: path that the
+// program was given (before it lowered it), or drive c: in its place.
+struct WorkingDirectory {
+  bool known = false;
+  bool driveC = false;
+  char host[PATH_MAX]{};
+  char dos[PATH_MAX]{};
+};
+
+WorkingDirectory gWorking;
+
+// The z: path of a host path, or false where DOS cannot spell it.
+bool ToDriveZ(const char* host, char* out, std::size_t room) {
+  if (room < 3) return false;
   out[0] = 'z';
   out[1] = ':';
-  for (std::size_t i = 0; i <= n; ++i) out[2 + i] = sjis[i] == '/' ? '\\' : sjis[i];
+  std::size_t len = 2;
+  const char* p = host;
+  if (*p == '/' && p[1] == '\0') {
+    out[len++] = '\\';
+  }
+  while (*p == '/') {
+    const char* start = ++p;
+    while (*p != '\0' && *p != '/') ++p;
+    const std::size_t n = static_cast<std::size_t>(p - start);
+    if (n == 0) continue;
+    char sjis[kHostNameRoom];
+    if (!HostNameToSjis(start, n, sjis, sizeof sjis)) return false;
+    for (const char* s = sjis; *s != '\0'; s += IsTwoByteChar(s) ? 2 : 1) {
+      if (*s == '\\' || *s == '/') return false;  // a separator inside a name
+    }
+    const std::size_t m = std::strlen(sjis);
+    if (len + 1 + m >= room) return false;
+    out[len++] = '\\';
+    std::memcpy(out + len, sjis, m);
+    len += m;
+  }
+  out[len] = '\0';
+  return true;
+}
+
+// One name of a DOS path: [start, end), skipping separators before it.
+bool NextName(const char*& p, const char*& start, std::size_t& n) {
+  while (*p == '\\' || *p == '/') ++p;
+  if (*p == '\0') return false;
+  start = p;
+  while (*p != '\0' && *p != '\\' && *p != '/') p += IsTwoByteChar(p) ? 2 : 1;
+  n = static_cast<std::size_t>(p - start);
+  return true;
+}
+
+bool IsDriveLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool Put(char* out, std::size_t room, std::size_t& len, const char* text, std::size_t n) {
+  if (len + n >= room) return false;
+  std::memcpy(out + len, text, n);
+  len += n;
+  out[len] = '\0';
+  return true;
+}
+
+}  // namespace
+
+bool GetWorkingDirectory(char* out, int room) {
+  gWorking = WorkingDirectory{};
+  if (getcwd(gWorking.host, sizeof gWorking.host) == nullptr) {
+    // Gone: nothing can be named in it. Any other failure (a path longer
+    // than the host can give) leaves the directory itself usable as c:.
+    if (errno == ENOENT) return false;
+    gWorking.host[0] = '\0';
+  }
+  if (gWorking.host[0] == '/' && ToDriveZ(gWorking.host, gWorking.dos, static_cast<std::size_t>(room))) {
+    std::strcpy(out, gWorking.dos);
+    gWorking.known = true;
+    return true;
+  }
+  if (room < 4) return false;
+  gWorking.known = true;
+  gWorking.driveC = true;
+  std::memcpy(out, "c:\\", 4);
   return true;
 }
 
 bool ArgumentToDos(const char* arg, char* out, int room) {
-  const std::size_t n = std::strlen(arg);
-  if (Utf8ToSjis(arg, n, out, static_cast<std::size_t>(room))) return true;
-  // Not UTF-8 text the program can spell: keep the bytes; opening such a
-  // name then fails with the usual message.
-  if (n >= static_cast<std::size_t>(room)) return false;
-  std::memcpy(out, arg, n + 1);
+  return HostNameToSjis(arg, std::strlen(arg), out, static_cast<std::size_t>(room));
+}
+
+bool StartHostPath(const char*& dosPath, char* out, std::size_t room, std::size_t& len, int& depth, bool& rooted) {
+  len = 0;
+  depth = 0;
+  if (room == 0) return false;
+  out[0] = '\0';
+  const char* p = dosPath;
+  char drive = 0;
+  if (IsDriveLetter(p[0]) && p[1] == ':') {
+    drive = LowerAscii(p[0]);
+    p += 2;
+  }
+  if (drive == 'c') {
+    if (!gWorking.driveC) return false;
+    rooted = true;  // "c:name" too: the drive's own directory is its root
+    dosPath = p;
+    return Put(out, room, len, ".", 1);
+  }
+  if (drive != 0 && drive != 'z') return false;
+  rooted = drive == 'z' || *p == '\\' || *p == '/';
+  if (!rooted) {
+    dosPath = p;
+    return true;
+  }
+  if (!Put(out, room, len, "/", 1)) return false;
+  dosPath = p;
+  if (!gWorking.known || gWorking.driveC) return true;
+
+  // The names the path shares with the working directory, as the host
+  // spells them.
+  const char* dos = gWorking.dos + 2;
+  const char* host = gWorking.host;
+  const char* q = p;
+  for (;;) {
+    const char* mine;
+    std::size_t mineLen;
+    const char* given;
+    std::size_t givenLen;
+    const char* dosAfter = dos;
+    const char* qAfter = q;
+    if (!NextName(dosAfter, mine, mineLen) || !NextName(qAfter, given, givenLen)) break;
+    if (mineLen != givenLen || !EqualFolded(mine, given, mineLen)) break;
+    while (*host == '/') ++host;
+    const char* hostName = host;
+    while (*host != '\0' && *host != '/') ++host;
+    if (len > 1 && !Put(out, room, len, "/", 1)) return false;
+    if (!Put(out, room, len, hostName, static_cast<std::size_t>(host - hostName))) return false;
+    ++depth;
+    dos = dosAfter;
+    q = qAfter;
+    dosPath = q;
+  }
   return true;
 }
 

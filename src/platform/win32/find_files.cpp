@@ -141,8 +141,6 @@ bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record) {
   return FindNext(record);
 }
 
-void BeginScan() {}
-void EndScan() {}
 
 bool FindNext(FindRecord& record) {
   if (gSearch.next >= gSearch.count) return false;

@@ -1,0 +1,460 @@
+#include "platform/posix/directory_listing.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "document/two_byte_char.h"
+#include "platform/ascii_case.h"
+#include "platform/dos_name.h"
+#include "platform/posix/directory_reader.h"
+#include "platform/posix/encoding.h"
+#include "platform/posix/host_name.h"
+
+namespace tamsek::host {
+
+namespace {
+
+// ---- When something kept still holds -------------------------------------
+
+struct Stamp {
+  bool valid = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec mtime{};
+  timespec readAt{};
+};
+
+timespec Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+// Nanoseconds from a to b, saturated.
+long long Between(const timespec& a, const timespec& b) {
+  return (static_cast<long long>(b.tv_sec) - a.tv_sec) * 1000000000LL + (b.tv_nsec - a.tv_nsec);
+}
+
+constexpr long long kSettled = 2000000000LL;  // the coarsest time stamps common file systems keep
+constexpr long long kFreshTrust = 1000000000LL;
+
+Stamp StampOf(const struct stat& st) { return Stamp{true, st.st_dev, st.st_ino, st.st_mtim, Now()}; }
+
+bool Holds(const Stamp& stamp, const struct stat& st) {
+  if (!stamp.valid || stamp.dev != st.st_dev || stamp.ino != st.st_ino || stamp.mtime.tv_sec != st.st_mtim.tv_sec ||
+      stamp.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+    return false;
+  }
+  return Between(stamp.mtime, stamp.readAt) > kSettled || Between(stamp.readAt, Now()) < kFreshTrust;
+}
+
+// ---- The listing ---------------------------------------------------------
+
+// Room for a quarter of a million names. It all starts as zero bytes, so
+// none of it costs anything until a directory of that size is listed.
+constexpr int kMaxNames = 1 << 18;
+constexpr std::size_t kTextRoom = std::size_t{16} << 20;
+constexpr int kTableSlots = 2 * kMaxNames;  // open addressing, never more than half full
+
+struct Store {
+  Stamp stamp;
+  bool root = false;
+  int count = 0;
+  std::size_t used = 0;
+  ListedName names[kMaxNames];
+  char text[kTextRoom];
+  std::uint32_t longNames[kMaxNames];
+  // Alias stems in use (real 8.3 stems and aliases given), and the next
+  // number to try for each alias prefix; keys are up to 8 bytes packed.
+  std::uint64_t taken[kTableSlots];
+  std::uint64_t prefixKeys[kTableSlots];
+  std::uint32_t prefixNext[kTableSlots];
+  unsigned slots = 0;  // in use of the tables this reading
+};
+
+Store gStore;
+Listing gListing;
+bool gEverRead = false;
+
+constexpr std::uint8_t kLowerSpelled = 0x80;  // the program's own (small-letter) spelling opens it
+
+const char* SjisOf(const ListedName& name) {
+  const char* host = gStore.text + name.text;
+  return host + std::strlen(host) + 1;
+}
+
+std::uint64_t Pack(const char* bytes, std::size_t n) {
+  std::uint64_t key = 0;
+  std::memcpy(&key, bytes, n < 8 ? n : 8);
+  return key;
+}
+
+unsigned SlotOf(std::uint64_t key) {
+  key ^= key >> 29;
+  key *= 0xBF58476D1CE4E5B9ull;
+  key ^= key >> 32;
+  return static_cast<unsigned>(key) & (gStore.slots - 1);
+}
+
+// Finds the slot of key in keys (or the empty slot where it goes).
+unsigned Probe(const std::uint64_t* keys, std::uint64_t key) {
+  unsigned slot = SlotOf(key);
+  while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) & (gStore.slots - 1);
+  return slot;
+}
+
+bool Take(std::uint64_t stem) {
+  const unsigned slot = Probe(gStore.taken, stem);
+  if (gStore.taken[slot] == stem) return false;
+  gStore.taken[slot] = stem;
+  return true;
+}
+
+bool IsTaken(std::uint64_t stem) { return gStore.taken[Probe(gStore.taken, stem)] == stem; }
+
+std::size_t StemLength(const char* name, std::size_t n) {
+  const void* dot = nullptr;
+  for (std::size_t i = n; i > 1; --i) {
+    if (name[i - 1] == '.') {
+      dot = name + i - 1;
+      break;
+    }
+  }
+  return dot != nullptr ? static_cast<std::size_t>(static_cast<const char*>(dot) - name) : n;
+}
+
+// Up to `most` bytes of the characters of text that may stand in a short
+// name, in capitals, never half a two-byte character. Returns the length.
+std::size_t ShortChars(const char* text, std::size_t n, std::size_t most, char* out) {
+  std::size_t len = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 1 < n && IsTwoByteChar(text + i)) {
+      if (len + 2 > most) break;
+      out[len++] = text[i];
+      out[len++] = text[i + 1];
+      ++i;
+    } else if (AllowedInShortName(static_cast<unsigned char>(text[i]))) {
+      if (len + 1 > most) break;
+      out[len++] = UpperAscii(text[i]);
+    }
+  }
+  return len;
+}
+
+// The longest start of the prefix that leaves room for '~' and `digits`
+// bytes in 8, cut between characters.
+std::size_t CutPrefix(const char* prefix, std::size_t n, std::size_t digits) {
+  const std::size_t most = 8 - 1 - digits;
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t width = IsTwoByteChar(prefix + i) && i + 1 < n ? 2 : 1;
+    if (i + width > most) break;
+    i += width;
+    keep = i;
+  }
+  return keep;
+}
+
+// Gives every long name its alias: the stem's first short-name characters,
+// '~' and the lowest number not yet taken for that start, then the first
+// characters of the extension. Stems are numbered in byte order of their
+// Shift-JIS form, so an unchanged directory always gets the same aliases;
+// all names of one host stem share its alias stem (newsletter.txt and
+// newsletter.htm are NEWSLE~1.TXT and NEWSLE~1.HTM).
+void GiveAliases(int longCount) {
+  std::uint32_t* first = gStore.longNames;
+  std::uint32_t* last = first + longCount;
+  std::sort(first, last, [](std::uint32_t a, std::uint32_t b) {
+    const ListedName& x = gStore.names[a];
+    const ListedName& y = gStore.names[b];
+    const char* xs = SjisOf(x);
+    const char* ys = SjisOf(y);
+    const std::size_t xl = StemLength(xs, std::strlen(xs));
+    const std::size_t yl = StemLength(ys, std::strlen(ys));
+    const int bySjis = std::memcmp(xs, ys, std::min(xl, yl));
+    if (bySjis != 0) return bySjis < 0;
+    if (xl != yl) return xl < yl;
+    const char* xh = gStore.text + x.text;
+    const char* yh = gStore.text + y.text;
+    const int byHost = std::memcmp(xh, yh, std::min(x.hostStemLen, y.hostStemLen));
+    if (byHost != 0) return byHost < 0;
+    return x.hostStemLen < y.hostStemLen;
+  });
+  char alias[9] = {};
+  std::size_t aliasLen = 0;
+  const ListedName* stemOwner = nullptr;
+  for (std::uint32_t* p = first; p != last; ++p) {
+    ListedName& name = gStore.names[*p];
+    const char* sjis = SjisOf(name);
+    const std::size_t sjisLen = std::strlen(sjis);
+    const std::size_t stemLen = StemLength(sjis, sjisLen);
+    const bool sameStem = stemOwner != nullptr && stemOwner->hostStemLen == name.hostStemLen &&
+                          std::memcmp(gStore.text + stemOwner->text, gStore.text + name.text, name.hostStemLen) == 0;
+    if (!sameStem) {
+      stemOwner = &name;
+      char prefix[8];
+      const std::size_t prefixLen = ShortChars(sjis, stemLen, 6, prefix);
+      const std::uint64_t key = Pack(prefix, prefixLen) | (std::uint64_t{prefixLen + 1} << 48);
+      const unsigned slot = Probe(gStore.prefixKeys, key);
+      std::uint32_t number = gStore.prefixKeys[slot] == key ? gStore.prefixNext[slot] : 1;
+      aliasLen = 0;
+      for (; number < 10000000; ++number) {
+        char digits[9];
+        const int d = std::snprintf(digits, sizeof digits, "%u", number);
+        const std::size_t keep = CutPrefix(prefix, prefixLen, static_cast<std::size_t>(d));
+        std::memcpy(alias, prefix, keep);
+        alias[keep] = '~';
+        std::memcpy(alias + keep + 1, digits, static_cast<std::size_t>(d));
+        aliasLen = keep + 1 + static_cast<std::size_t>(d);
+        if (!IsTaken(Pack(alias, aliasLen))) break;
+      }
+      gStore.prefixKeys[slot] = key;
+      gStore.prefixNext[slot] = number + 1;
+      if (number >= 10000000) {
+        aliasLen = 0;  // no number left: the name stays hidden
+      } else {
+        Take(Pack(alias, aliasLen));
+      }
+    }
+    if (aliasLen == 0) continue;
+    std::memcpy(name.dosName, alias, aliasLen);
+    std::size_t len = aliasLen;
+    if (stemLen < sjisLen) {
+      char ext[4];
+      const std::size_t extLen = ShortChars(sjis + stemLen + 1, sjisLen - stemLen - 1, 3, ext);
+      if (extLen > 0) {
+        name.dosName[len++] = '.';
+        std::memcpy(name.dosName + len, ext, extLen);
+        len += extLen;
+      }
+    }
+    name.dosName[len] = '\0';
+    name.flags = kListedAlias;
+  }
+}
+
+int DotRank(const char* dosName) {
+  if (dosName[0] != '.') return 2;
+  return dosName[1] == '\0' ? 0 : 1;
+}
+
+bool DosOrder(const ListedName& a, const ListedName& b) {
+  const int ra = DotRank(a.dosName);
+  const int rb = DotRank(b.dosName);
+  if (ra != rb) return ra < rb;
+  const int byDos = std::strcmp(a.dosName, b.dosName);
+  if (byDos != 0) return byDos < 0;
+  return std::strcmp(gStore.text + a.text, gStore.text + b.text) < 0;
+}
+
+// Of the names that DOS sees as one (memo.txt, Memo.txt; 〜.txt, ～.txt),
+// the search returns the one the program's own spelling opens, else the
+// first in byte order, as a lookup by that name decides.
+void MarkShown() {
+  ListedName* names = gStore.names;
+  for (int i = 0; i < gStore.count;) {
+    int end = i + 1;
+    while (end < gStore.count && std::strcmp(names[end].dosName, names[i].dosName) == 0) ++end;
+    int shown = i;
+    for (int j = i; j < end; ++j) {
+      if ((names[j].flags & kLowerSpelled) != 0) {
+        shown = j;
+        break;
+      }
+    }
+    names[shown].flags |= kListedShown;
+    i = end;
+  }
+}
+
+bool LowerSpelled(const char* host, std::size_t hostLen, const char* sjis) {
+  char lowered[kHostNameRoom];
+  const std::size_t n = std::strlen(sjis);
+  std::memcpy(lowered, sjis, n + 1);
+  for (char* p = lowered; *p != '\0'; ++p) {
+    if (IsTwoByteChar(p)) {
+      ++p;
+    } else {
+      *p = LowerAscii(*p);
+    }
+  }
+  char back[3 * kHostNameRoom];
+  return SjisToUtf8(lowered, n, back, sizeof back) && std::strlen(back) == hostLen &&
+         std::memcmp(back, host, hostLen) == 0;
+}
+
+bool Hidden(const char* name, std::size_t n) {
+  if (name[0] == '.') return true;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+bool Read(int fd, const struct stat& st, bool root) {
+  gEverRead = true;
+  gStore.stamp = Stamp{};
+  gStore.root = root;
+  gStore.count = 0;
+  gStore.used = 0;
+  int longCount = 0;
+  DirectoryReader reader(fd);
+  DirectoryReader::Entry entry;
+  bool any = false;
+  bool complete = true;
+  while (reader.Next(entry)) {
+    if (gStore.count == kMaxNames) {
+      complete = false;
+      break;
+    }
+    any = true;
+    const char* host = entry.name;
+    const std::size_t hostLen = std::strlen(host);
+    const bool dots = std::strcmp(host, ".") == 0 || std::strcmp(host, "..") == 0;
+    char sjis[kHostNameRoom];
+    if (dots) {
+      if (root) continue;  // DOS has none in a root directory
+      std::memcpy(sjis, host, hostLen + 1);
+    } else if (Hidden(host, hostLen) || !HostNameToSjis(host, hostLen, sjis, sizeof sjis)) {
+      continue;
+    }
+    const std::size_t sjisLen = std::strlen(sjis);
+    if (gStore.used + hostLen + sjisLen + 2 > kTextRoom) {
+      complete = false;
+      break;
+    }
+    ListedName& name = gStore.names[gStore.count];
+    name.text = static_cast<std::uint32_t>(gStore.used);
+    std::memcpy(gStore.text + gStore.used, host, hostLen + 1);
+    std::memcpy(gStore.text + gStore.used + hostLen + 1, sjis, sjisLen + 1);
+    gStore.used += hostLen + sjisLen + 2;
+    name.hostStemLen = static_cast<std::uint16_t>(StemLength(host, hostLen));
+    name.flags = 0;
+    name.dosName[0] = '\0';
+    if (dots || ValidShortName(sjis)) {
+      std::memcpy(name.dosName, sjis, sjisLen + 1);
+      ToCapitals(name.dosName);
+      if (dots || LowerSpelled(host, hostLen, sjis)) name.flags = kLowerSpelled;
+    } else {
+      // A long name whose extension DOS could not hold (page.html,
+      // notes.markdown) gets no alias: "*.htm" must not find it.
+      const std::size_t stemLen = StemLength(sjis, sjisLen);
+      if (stemLen < sjisLen && !IsShortPart(sjis + stemLen + 1, sjisLen - stemLen - 1, 3)) continue;
+      gStore.longNames[longCount++] = static_cast<std::uint32_t>(gStore.count);
+    }
+    ++gStore.count;
+  }
+  if (!any) return false;
+
+  // The stems of the 8.3 names are taken before any alias is given.
+  unsigned slots = 16;
+  while (slots < 2u * static_cast<unsigned>(gStore.count)) slots *= 2;
+  gStore.slots = slots;
+  std::memset(gStore.taken, 0, slots * sizeof gStore.taken[0]);
+  std::memset(gStore.prefixKeys, 0, slots * sizeof gStore.prefixKeys[0]);
+  for (int i = 0; i < gStore.count; ++i) {
+    const ListedName& name = gStore.names[i];
+    if (name.dosName[0] == '\0' || name.dosName[0] == '.') continue;
+    const char* dot = std::strchr(name.dosName, '.');
+    Take(Pack(name.dosName, dot != nullptr ? static_cast<std::size_t>(dot - name.dosName) : std::strlen(name.dosName)));
+  }
+  GiveAliases(longCount);
+
+  // Names left without a DOS name go.
+  int kept = 0;
+  for (int i = 0; i < gStore.count; ++i) {
+    if (gStore.names[i].dosName[0] != '\0') gStore.names[kept++] = gStore.names[i];
+  }
+  gStore.count = kept;
+  std::sort(gStore.names, gStore.names + gStore.count, DosOrder);
+  MarkShown();
+  gStore.stamp = StampOf(st);
+  gListing = Listing{complete, gStore.count, gStore.names, gStore.text};
+  return true;
+}
+
+// ---- Remembered lookups --------------------------------------------------
+
+struct Remembered {
+  Stamp stamp;
+  bool found = false;
+  char sjis[kHostNameRoom]{};
+  char host[kHostNameRoom]{};
+};
+
+constexpr int kRemembered = 8;  // a directory and the levels above it
+Remembered gRecent[kRemembered];
+int gNextRecent = 0;
+bool gEverRemembered = false;
+
+}  // namespace
+
+const Listing* HeldListing(const struct stat& st) { return Holds(gStore.stamp, st) ? &gListing : nullptr; }
+
+const Listing* ListDirectory(int fd, const struct stat& st, bool root) {
+  if (Holds(gStore.stamp, st) && gStore.root == root) return &gListing;
+  return Read(fd, st, root) ? &gListing : nullptr;
+}
+
+const ListedName* FindListed(const Listing& listing, const char* dosName) {
+  const ListedName* end = listing.names + listing.count;
+  const ListedName* at = std::lower_bound(listing.names, end, dosName, [](const ListedName& a, const char* key) {
+    const int ra = DotRank(a.dosName);
+    const int rk = DotRank(key);
+    return ra != rk ? ra < rk : std::strcmp(a.dosName, key) < 0;
+  });
+  return at != end && std::strcmp(at->dosName, dosName) == 0 ? at : nullptr;
+}
+
+const ListedName* FindAliasStem(const Listing& listing, const char* stem, std::size_t n) {
+  char key[13];
+  if (n == 0 || n > 8) return nullptr;
+  std::memcpy(key, stem, n);
+  key[n] = '\0';
+  const ListedName* end = listing.names + listing.count;
+  const ListedName* at = std::lower_bound(listing.names, end, key, [](const ListedName& a, const char* k) {
+    return DotRank(a.dosName) < 2 || std::strcmp(a.dosName, k) < 0;
+  });
+  for (; at != end && std::strncmp(at->dosName, key, n) == 0; ++at) {
+    if ((at->flags & kListedAlias) != 0 && (at->dosName[n] == '.' || at->dosName[n] == '\0')) return at;
+  }
+  return nullptr;
+}
+
+bool RecallLookup(const struct stat& dir, const char* sjis, bool& found, char* hostName) {
+  if (!gEverRemembered) return false;
+  for (const Remembered& r : gRecent) {
+    if (Holds(r.stamp, dir) && std::strcmp(r.sjis, sjis) == 0) {
+      found = r.found;
+      if (found) std::memcpy(hostName, r.host, kHostNameRoom);
+      return true;
+    }
+  }
+  return false;
+}
+
+void RememberLookup(const struct stat& dir, const char* sjis, const char* hostName) {
+  const std::size_t n = std::strlen(sjis);
+  if (n >= kHostNameRoom || (hostName != nullptr && std::strlen(hostName) >= kHostNameRoom)) return;
+  gEverRemembered = true;
+  Remembered& r = gRecent[gNextRecent];
+  gNextRecent = (gNextRecent + 1) % kRemembered;
+  r.stamp = StampOf(dir);
+  std::memcpy(r.sjis, sjis, n + 1);
+  r.found = hostName != nullptr;
+  if (r.found) std::strcpy(r.host, hostName);
+}
+
+void ForgetDirectoryListing() {
+  // A conversion that never needed any of it should not touch its pages to
+  // say so.
+  if (gEverRead) gStore.stamp.valid = false;
+  if (!gEverRemembered) return;
+  for (Remembered& r : gRecent) r.stamp.valid = false;
+}
+
+}  // namespace tamsek::host

@@ -1,0 +1,57 @@
+// The names of a directory, read straight from the kernel into a static
+// buffer: opendir allocates, and neither a conversion nor a scan does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace tamsek::host {
+
+class DirectoryReader {
+ public:
+  // Reads the directory open on fd from its start; the caller keeps fd.
+  explicit DirectoryReader(int fd);
+  DirectoryReader(const DirectoryReader&) = delete;
+  DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+  struct Entry {
+    const char* name;
+    // The bytes from name to the end of its record: the name and its
+    // terminator, and up to 7 bytes of padding. A length test can use it
+    // before the name is read.
+    std::size_t room;
+  };
+
+  // The next entry ("." and ".." included); false at the end or on an error.
+  bool Next(Entry& entry) {
+    if (at_ == end_ && !NextBlock(at_, end_)) return false;
+    entry = EntryAt(at_);
+    at_ += RecordLength(at_);
+    return true;
+  }
+
+  // The records as the kernel gives them, a block at a time, for a loop
+  // that runs over every name of a large directory: records from begin to
+  // end, stepped by RecordLength, read by EntryAt.
+  bool NextBlock(const unsigned char*& begin, const unsigned char*& end);
+
+  // struct linux_dirent64: inode (8), offset (8), record length (2),
+  // type (1), then the NUL-terminated name.
+  static std::uint16_t RecordLength(const unsigned char* record) {
+    std::uint16_t length;
+    std::memcpy(&length, record + 16, sizeof length);
+    return length;
+  }
+  static Entry EntryAt(const unsigned char* record) {
+    return Entry{reinterpret_cast<const char*>(record + kNameOffset), RecordLength(record) - kNameOffset};
+  }
+
+ private:
+  static constexpr std::size_t kNameOffset = 19;
+  int fd_;
+  const unsigned char* at_ = nullptr;
+  const unsigned char* end_ = nullptr;
+};
+
+}  // namespace tamsek::host
