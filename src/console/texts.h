@@ -120,6 +120,10 @@ inline constexpr FixedText kCannotEnter{
 inline constexpr FixedText kPathTooLong{
     "\xb4\xd7\xb0:\xc3\xde\xa8\xda\xb8\xc4\xd8\x96\xbc\x82\xaa\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7\n",
     u8"ｴﾗｰ:ﾃﾞｨﾚｸﾄﾘ名が長すぎます\n"};
+// At start-up, when the working directory was removed.
+inline constexpr FixedText kNoWorkingDirectory{
+    "\xb4\xd7\xb0:\x8d\xec\x8b\xc6\xc3\xde\xa8\xda\xb8\xc4\xd8\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
+    u8"ｴﾗｰ:作業ﾃﾞｨﾚｸﾄﾘがありません\n"};
 // Alone on a window smaller than the screen needs, cut to its width.
 inline constexpr FixedText kWindowTooSmall{
     "\x89\xe6\x96\xca\x82\xaa\x8f\xac\x82\xb3\x82\xb7\x82\xac\x82\xdc\x82\xb7: "
@@ -170,6 +174,7 @@ inline constexpr const FixedText* kAll[] = {
     &kNoFiles,
     &kCannotEnter,
     &kPathTooLong,
+    &kNoWorkingDirectory,
     &kParentName,
     &kUpToDateMark,
     &kRuleDash,

@@ -3,6 +3,7 @@
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/job_messages.h"
+#include "console/texts.h"
 #include "document/current_directory.h"
 #include "document/job_buffers.h"
 #include "driver/job_names.h"
@@ -66,13 +67,22 @@ int main(int argc, char** argv) {
   }
   const bool browse = !options.each && names != 1 && names != 2;
 
-  if (!host::GetWorkingDirectory(CurrentDirectory, kCurrentDirectoryRoom)) CurrentDirectory[0] = '\0';
+  const bool inWorkingDirectory = host::GetWorkingDirectory(CurrentDirectory, kCurrentDirectoryRoom);
   LowerSingleByteLetters(CurrentDirectory);
   UseLargeLimits(options.large);
   SetJobOptions({.meta = options.meta});
   // Whenever a page goes to the standard output, the console has the
   // standard error. The browser has no quiet mode: its screen is the report.
   host::StartConsole(!browse && PageToStandardOutput(options.each, names, name));
+  if (!inWorkingDirectory) {
+    // It was removed: nothing could be named in it.
+    ConsoleWrite(esc::kYellow);
+    ConsoleWrite(text::kNoWorkingDirectory.sjis);
+    ConsoleWrite(esc::kWhite);
+    ConsoleWrite(esc::kReset);
+    ConsoleWrite(esc::kShowCursor);
+    host::Exit(1);
+  }
   if (browse) RunInteractive();
   SetQuietMessages(options.quiet);
 

@@ -12,12 +12,14 @@ namespace tamsek::host {
 // ---- Working directory ---------------------------------------------------
 
 // The working directory as drive, ':', '\' and path (Shift-JIS, no trailing
-// backslash except for a root). False when it cannot be determined or does
-// not fit `room` bytes with its terminator.
+// backslash except for a root), fitting `room` bytes with its terminator.
+// One that cannot be written so is the root of a drive of its own ("c:\").
+// False when it no longer exists.
 bool GetWorkingDirectory(char* out, int room);
 
 // A command-line argument from the host's encoding into Shift-JIS. False when
-// it does not fit `room` bytes with its terminator.
+// its Shift-JIS form would not stand for the same characters, or does not fit
+// `room` bytes with its terminator.
 bool ArgumentToDos(const char* arg, char* out, int room);
 
 // ---- Text-mode files -----------------------------------------------------
