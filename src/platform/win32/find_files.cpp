@@ -141,7 +141,6 @@ bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record) {
   return FindNext(record);
 }
 
-
 bool FindNext(FindRecord& record) {
   if (gSearch.next >= gSearch.count) return false;
   record = gSearch.records[gSearch.next++];
