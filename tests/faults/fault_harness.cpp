@@ -226,6 +226,18 @@ long UnfinishedSize(pid_t pid, const std::string& dir) {
   return size;
 }
 
+std::vector<bool> WriteModes(const std::string& dir) {
+  const int fd = O_TMPFILE != 0 ? open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+  if (fd < 0) return {false};
+  close(fd);
+  const pid_t pid = fork();
+  if (pid == 0) _exit(RefuseUnnamedFiles() ? 0 : 1);
+  int status = 1;
+  if (pid > 0) waitpid(pid, &status, 0);
+  if (pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, false};
+  return {true};
+}
+
 bool IsRename(long call) {
 #ifdef SYS_rename
   if (call == SYS_rename) return true;

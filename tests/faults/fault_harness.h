@@ -76,6 +76,11 @@ std::vector<std::string> UnfinishedPages(const std::string& dir);
 // beside it, or the unnamed file it holds open there; -1 when there is none.
 long UnfinishedSize(pid_t pid, const std::string& dir);
 
+// The ways a page can be written in `dir` that a run can be given: with the
+// file system's unnamed files (true), where it offers them, and without
+// them (false), where they can be refused or are not offered anyway.
+std::vector<bool> WriteModes(const std::string& dir);
+
 // Whether `call` puts a file in another's place (rename and its kin).
 bool IsRename(long call);
 

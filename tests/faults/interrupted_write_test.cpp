@@ -77,7 +77,7 @@ class InterruptedWrite : public ::testing::Test {
 };
 
 TEST_F(InterruptedWrite, KilledAtEverySystemCall) {
-  for (const bool unnamed : {true, false}) {
+  for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const bool pageExists : {true, false}) {
       const std::string what = std::string(Mode(unnamed)) + (pageExists ? ", replacing" : ", new");
       const std::string before = pageExists ? "old" : "none";
@@ -96,7 +96,7 @@ TEST_F(InterruptedWrite, KilledAtEverySystemCall) {
           return SIGKILL;
         });
         if (!t.supported) GTEST_SKIP() << "ptrace does not work here";
-        ASSERT_TRUE(t.outcome.ran) << what << ": cannot refuse unnamed files here";
+        ASSERT_TRUE(t.outcome.ran) << what;
         const std::string state = PageState();
         if (!t.acted) {
           // Past the last system call: the run was whole.
@@ -130,7 +130,7 @@ TEST_F(InterruptedWrite, EndSignalsTakeTheUnfinishedPageWithThem) {
   // is named and put in place needs the signals held back.
   const std::vector<int> handled = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM};
   const std::vector<int> held = {SIGTERM, SIGUSR1};
-  for (const bool unnamed : {true, false}) {
+  for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const int sig : unnamed ? held : handled) {
       const std::string what = std::string(Mode(unnamed)) + ", " + strsignal(sig);
       bool sawHalf = false;
@@ -162,7 +162,7 @@ TEST_F(InterruptedWrite, EndSignalsTakeTheUnfinishedPageWithThem) {
 // An end signal the program was started with ignored (as under nohup)
 // stays ignored: it does not end the write.
 TEST_F(InterruptedWrite, AnIgnoredSignalDoesNotEndTheWrite) {
-  for (const bool unnamed : {true, false}) {
+  for (const bool unnamed : test::WriteModes(dir_.path())) {
     Reset(true);
     Launch launch = Run(unnamed);
     launch.ignored = {SIGHUP};

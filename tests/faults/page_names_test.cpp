@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "faults/fault_harness.h"
@@ -42,7 +43,7 @@ class PageNames : public ::testing::Test {
     Launch launch{dir_.path(), {"memo.txt", page}};
     launch.noUnnamedFiles = !unnamed;
     const auto r = test::Run(launch);
-    EXPECT_TRUE(r.ran) << "cannot refuse unnamed files here";
+    EXPECT_TRUE(r.ran);
     return r;
   }
 
@@ -55,22 +56,28 @@ bool IsLink(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// 79 to 83 half-width katakana and ".htm": 241 to 253 bytes in UTF-8, where
-// an unfinished name of the page's whole name and a tail would not fit.
+// Names of 241 to 255 bytes on the host, where an unfinished name of the
+// page's whole name and a tail would not fit: 79 and 83 half-width katakana
+// (one byte each in Shift-JIS, three in UTF-8) and ".htm" or "ab.htm".
 TEST_F(PageNames, NamesUpToTheLongestADirectoryTakes) {
-  for (const bool unnamed : {true, false}) {
-    for (const int kana : {79, 83}) {
+  std::vector<std::string> names;
+  for (const auto& [kana, tail] : {std::pair{79, ".htm"}, {83, ".htm"}, {83, "ab.htm"}}) {
+    std::string name;
+    for (int i = 0; i < kana; ++i) name += "\xef\xbd\xb1";  // ｱ
+    names.push_back(name + tail);
+  }
+  for (const bool unnamed : test::WriteModes(dir_.path())) {
+    for (const auto& name : names) {
       for (const bool pageExists : {false, true}) {
-        std::string name;
-        for (int i = 0; i < kana; ++i) name += "\xef\xbd\xb1";  // ｱ
-        name += ".htm";
         const std::string what = std::string(Mode(unnamed)) + ", " + std::to_string(name.size()) + " bytes" +
                                  (pageExists ? ", replacing" : "");
         if (pageExists) WriteFile(dir_ / name, kOldPage);
         const auto r = Convert(name, unnamed);
         EXPECT_EQ(r.exitStatus, 0) << what << ": " << r.output;
         EXPECT_EQ(ReadFile(dir_ / name), page_) << what;
-        EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"memo.txt", name})) << what;
+        std::vector<std::string> both{name, "memo.txt"};
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(ListDir(dir_.path()), both) << what;
         unlink((dir_ / name).c_str());
       }
     }
@@ -79,7 +86,7 @@ TEST_F(PageNames, NamesUpToTheLongestADirectoryTakes) {
 
 TEST_F(PageNames, ANameEndingInASeparatorNamesADirectory) {
   mkdir((dir_ / "pages").c_str(), 0755);
-  for (const bool unnamed : {true, false}) {
+  for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const char* page : {"pages/", "pages\\", "new/", "new\\", "pages/new/", "pages\\\\"}) {
       const std::string what = std::string(Mode(unnamed)) + ", " + page;
       const auto r = Convert(page, unnamed);
@@ -117,7 +124,7 @@ TEST_F(PageNames, ALinkAsThePageWritesWhereItEnds) {
        false},
       {"a link to a page", {{"page.htm", "out/made.htm"}}, "page.htm", "out/made.htm", true},
   };
-  for (const bool unnamed : {true, false}) {
+  for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const auto& c : cases) {
       const std::string what = std::string(Mode(unnamed)) + ", " + c.what;
       for (const auto& [name, target] : c.links) ASSERT_EQ(symlink(target.c_str(), (dir_ / name).c_str()), 0) << what;
@@ -138,7 +145,7 @@ TEST_F(PageNames, ALoopOfLinksCannotBeOpened) {
   ASSERT_EQ(symlink("self.htm", (dir_ / "self.htm").c_str()), 0);
   ASSERT_EQ(symlink("b.htm", (dir_ / "a.htm").c_str()), 0);
   ASSERT_EQ(symlink("a.htm", (dir_ / "b.htm").c_str()), 0);
-  for (const bool unnamed : {true, false}) {
+  for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const char* page : {"self.htm", "a.htm"}) {
       const std::string what = std::string(Mode(unnamed)) + ", " + page;
       const auto r = Convert(page, unnamed);
@@ -156,7 +163,7 @@ TEST_F(PageNames, AReplacedPageKeepsItsOwnerGroupAndMode) {
   if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
   constexpr uid_t kOwner = 65534;
   constexpr gid_t kGroup = 65534;
-  for (const bool unnamed : {true, false}) {
+  for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const mode_t mode : {0640, 0604, 0751}) {
       WriteFile(dir_ / "memo.htm", kOldPage);
       ASSERT_EQ(chown((dir_ / "memo.htm").c_str(), kOwner, kGroup), 0);

@@ -98,7 +98,8 @@ TEST(WriteFaults, PagesThatCannotBeOpened) {
 // stops it, as a full disk would; SIGXFSZ must not end the program there):
 // the page that was there stays, or none appears.
 TEST(WriteFaults, AFailureInTheMiddleOfAPage) {
-  for (const bool unnamed : {true, false}) {
+  const TempDir probe;
+  for (const bool unnamed : test::WriteModes(probe.path())) {
     for (const long limit : {1024L, 20000L}) {
       for (const bool pageExists : {true, false}) {
         const std::string what = std::string(unnamed ? "unnamed file, " : "named file, ") + std::to_string(limit);
