@@ -4,8 +4,9 @@
 //
 // Beyond the sanitizers it checks what a job promises: a source of 1 to
 // 8192 bytes of text (CRs dropped, up to a 0x1A) always gives a page, no
-// pass stops the job; any other source gives none; and no unfinished page
-// file is ever left.
+// pass stops the job; any other source gives none; no unfinished page
+// file is ever left; and a page holds only the program's own markup, read
+// as an HTML tokenizer reads it (page_markup.h).
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "console/console_sink.h"
 #include "document/current_directory.h"
 #include "driver/run_job.h"
+#include "page_markup.h"
 
 namespace {
 
@@ -44,6 +46,22 @@ bool PageOnDisk() {
   char path[sizeof gDir + 16];
   std::snprintf(path, sizeof path, "%s/out.htm", gDir);
   return access(path, F_OK) == 0;
+}
+
+// The page as it is on disk; the largest a job writes fits.
+char gPage[1 << 17];
+
+std::size_t ReadPage() {
+  char path[sizeof gDir + 16];
+  std::snprintf(path, sizeof path, "%s/out.htm", gDir);
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot read the page");
+  std::size_t n = 0;
+  for (ssize_t r; n < sizeof gPage && (r = read(fd, gPage + n, sizeof gPage - n)) > 0;)
+    n += static_cast<std::size_t>(r);
+  close(fd);
+  if (n == sizeof gPage) Fail("a page larger than any job writes");
+  return n;
 }
 
 bool UnfinishedPageLeft() {
@@ -104,5 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (written != expected) Fail(written ? "a page from a source that cannot load" : "a job that gave no page");
   if (written != PageOnDisk()) Fail("the result does not match the disk");
   if (UnfinishedPageLeft()) Fail("an unfinished page was left");
+  if (written) {
+    const std::size_t pageSize = ReadPage();
+    if (const char* fault = tamsek::fuzz::PageMarkupFault(gPage, pageSize)) Fail(fault);
+  }
   return 0;
 }

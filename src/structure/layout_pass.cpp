@@ -15,7 +15,8 @@ int LayoutPass(JobBuffers& job, const char* source, char* page) {
   const auto limit = static_cast<unsigned>(limits.document);
   ByteSink out(page, kPageRoom);
   int position = 0;
-  bool continued = false;  // the line before was a piece of a longer one
+  bool continued = false;    // the line before was a piece of a longer one
+  ByteSink lineStart = out;  // where the line of the pieces began
   for (int i = 0;; ++i) {
     const char* line;
     const int n = NextLine(job, source, position, line);
@@ -30,6 +31,8 @@ int LayoutPass(JobBuffers& job, const char* source, char* page) {
     // last is over-long anyway, and the last one is copied too rather than
     // laid out by a kind that may drop or cut its text, as a piece may
     // begin inside a tag. No newline comes between the pieces either.
+    const bool inPieces = continued;
+    if (!inPieces) lineStart = out;
     ByteSink laidOut = out;
     int outLength;
     if (continued && length <= kLayoutTextLimit) {
@@ -50,14 +53,17 @@ int LayoutPass(JobBuffers& job, const char* source, char* page) {
     if (i > limits.highestLine) {
       ShowMessage(JobMessage::kLayoutLinesDropped,
                   {.count = static_cast<unsigned>(i), .line = number, .limit = number - 1});
-      break;
-    }
-    if (laidOut.Length() > limits.document) {
+    } else if (laidOut.Length() > limits.document) {
       ShowMessage(JobMessage::kLayoutPageFull,
                   {.count = static_cast<unsigned>(out.Length() + outLength), .line = number, .limit = limit});
-      break;
+    } else {
+      out = laidOut;
+      continue;
     }
-    out = laidOut;
+    // A line is dropped whole: the pieces before this one would end the
+    // page inside a tag.
+    if (inPieces) out = lineStart;
+    break;
   }
 
   if (out.Length() + kClosingLineLength <= limits.document) {

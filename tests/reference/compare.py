@@ -355,6 +355,19 @@ def layout_limit_doc(rng):
     return raw if len(raw) <= 8192 else make(0)
 
 
+def long_links_doc(rng):
+    """A line of many links, converted far past 1024 bytes, so that the later
+    passes read it in pieces that each may begin inside a tag, near the end
+    of the page where a piece may not fit."""
+    base = [rng.choice([b"a b c d e", b"x<R", b" ind", b"", b"\x81\x45b", b"1. a", b"2. b", b"<"])
+            for _ in range(rng.randint(0, 260))]
+    unit = rng.choice([b"<top<index.htm> ", b"<a.gif>", b"<m<1:x@y>", b"<q<a&b.htm>", b"\t<x.jpg>\t"])
+    line = unit * rng.randint(40, 260) + rng.choice([b"", b"<R", b"<C", b" end"])
+    lines = base + [line] + [rng.choice([b"", b"tail", b" k"]) for _ in range(rng.randint(0, 3))]
+    raw = b"\n".join(lines) + b"\n"
+    return raw if len(raw) <= 8192 else raw[-8192:]
+
+
 def tabs_doc(rng):
     form = rng.randrange(4)
     if form == 0:
@@ -542,6 +555,7 @@ def nul_end_doc(rng):
 FAMILIES = [
     (hostile_doc, 10),
     (hostile_limit_doc, 4),
+    (long_links_doc, 6),
     (escape_edge_doc, 6),
     (nul_end_doc, 4),
     (shifted_doc, 8),

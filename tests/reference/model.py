@@ -483,9 +483,13 @@ def layout_pass(doc, kinds, con, any_marker=False, capacity=DOC_CAPACITY):
     work = bytearray()
     end = 0
     continued = False
+    line_start = 0
     for i, (line, n) in enumerate(lines_of(doc, con)):
         end += n
         text = drop_newline(line)
+        in_pieces = continued
+        if not in_pieces:
+            line_start = len(work)
         # the pieces of a longer line are copied and joined again: a piece
         # may begin inside a tag, which no newline or kind may cut
         if continued and len(text) <= 994:
@@ -497,11 +501,14 @@ def layout_pass(doc, kinds, con, any_marker=False, capacity=DOC_CAPACITY):
             out = out[:-1]
         if i > 1024:
             con.yellow(MSG_LAYOUT_LINES, i)
-            break
-        if len(work) + len(out) > capacity:
+        elif len(work) + len(out) > capacity:
             con.plain(MSG_LAYOUT_LENGTH, len(work) + len(out))
-            break
-        work += out
+        else:
+            work += out
+            continue
+        if in_pieces:
+            del work[line_start:]  # the whole line goes, not the pieces after a cut
+        break
     if len(work) + len(CLOSING) <= capacity:
         work += CLOSING
     else:

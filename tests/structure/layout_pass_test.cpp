@@ -216,6 +216,21 @@ TEST(LayoutPass, LinesInPiecesAreCopiedWhole) {
   }
 }
 
+TEST(LayoutPass, PageLimitDropsALineInPiecesWhole) {
+  // The first piece of the last line fits, the second does not: the page
+  // must not end inside that line (it may be inside a tag), so all of it goes.
+  std::vector<std::string> lines = {"t"};
+  std::string body;
+  for (int k = 0; k < 86; ++k) {
+    lines.push_back(std::string(99, 'x'));
+    body += std::string(99, 'x') + "<BR>\n";
+  }
+  lines.push_back(std::string(2000, 'y'));
+  ConsoleCapture console;
+  EXPECT_EQ(Layout(Lines(lines), TitleAnd(88, 'N')), PageOf(body));
+  EXPECT_EQ(console.bytes(), test::ExtractMessage(1024) + LengthMessage(1024) + LengthMessage(10987));
+}
+
 // The widest tagged line: 25 bytes more than its text.
 TEST(LayoutLine, ReturnsTheLengthOfItsOutput) {
   JobBuffers& job = test::SetUp("", "TCN");

@@ -1,0 +1,128 @@
+#include "page_markup.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace tamsek::fuzz {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
+
+bool OneOf(const std::string& name, const char* const* names) {
+  for (; *names != nullptr; ++names) {
+    if (name == *names) return true;
+  }
+  return false;
+}
+
+constexpr const char* kElements[] = {"html", "head", "title", "body", "p",  "div", "br",  "hr", "ul",
+                                     "ol",   "li",   "dl",    "dt",   "dd", "pre", "img", "a",  nullptr};
+constexpr const char* kAttributes[] = {"src", "href", "align", "accesskey", nullptr};
+
+// The value as a browser reads it: character references decoded (named
+// ones only as far as the program or an attack would write them).
+std::string Decoded(const std::string& raw) {
+  std::string out;
+  for (std::size_t k = 0; k < raw.size();) {
+    if (raw[k] != '&') {
+      out += raw[k++];
+      continue;
+    }
+    const std::size_t semi = raw.find(';', k);
+    const std::string ref = semi == std::string::npos ? "" : raw.substr(k + 1, semi - k - 1);
+    long code = -1;
+    if (ref.size() > 1 && ref[0] == '#') {
+      const bool hex = ref[1] == 'x' || ref[1] == 'X';
+      char* end = nullptr;
+      code = std::strtol(ref.c_str() + (hex ? 2 : 1), &end, hex ? 16 : 10);
+      if (end == nullptr || *end != '\0') code = -1;
+    } else if (ref == "amp") {
+      code = '&';
+    } else if (ref == "quot") {
+      code = '"';
+    } else if (ref == "lt") {
+      code = '<';
+    } else if (ref == "gt") {
+      code = '>';
+    } else if (ref == "colon") {
+      code = ':';
+    } else if (ref == "Tab") {
+      code = '\t';
+    } else if (ref == "NewLine") {
+      code = '\n';
+    }
+    if (code < 0) {
+      out += raw[k++];
+      continue;
+    }
+    out += code < 0x80 ? static_cast<char>(code) : '?';
+    k = semi + 1;
+  }
+  return out;
+}
+
+bool HasScriptScheme(const std::string& value) {
+  std::string kept;
+  for (char c : value) {
+    if (static_cast<unsigned char>(c) > 0x20) kept += Lower(c);
+  }
+  for (const char* scheme : {"javascript:", "vbscript:", "data:"}) {
+    if (kept.compare(0, std::strlen(scheme), scheme) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const char* PageMarkupFault(const char* page, std::size_t n) {
+  const char* const end = page + n;
+  for (const char* p = page; p < end; ++p) {
+    if (*p != '<' || p + 1 >= end) continue;
+    const char next = p[1];
+    if (next == '!' || next == '?') return "a comment or declaration";
+    const bool closing = next == '/';
+    const char* q = p + (closing ? 2 : 1);
+    if (q >= end || !IsLetter(*q)) {
+      if (closing) return "a '</' that opens no end tag";
+      continue;  // text: '<' before anything but a letter
+    }
+    // The tag name runs to a space, '/' or '>', whatever else it holds.
+    std::string name;
+    while (q < end && !IsSpace(*q) && *q != '/' && *q != '>') name += Lower(*q++);
+    if (!OneOf(name, kElements)) return "an element the program does not write";
+    // Attributes, as the tokenizer splits them.
+    for (;;) {
+      while (q < end && (IsSpace(*q) || *q == '/')) ++q;
+      if (q >= end) return "a tag that never ends";
+      if (*q == '>') break;
+      std::string attr;
+      attr += Lower(*q++);  // a first '=' belongs to the name
+      while (q < end && !IsSpace(*q) && *q != '/' && *q != '>' && *q != '=') attr += Lower(*q++);
+      while (q < end && IsSpace(*q)) ++q;
+      std::string value;
+      if (q < end && *q == '=') {
+        ++q;
+        while (q < end && IsSpace(*q)) ++q;
+        if (q < end && (*q == '"' || *q == '\'')) {
+          const char quote = *q++;
+          while (q < end && *q != quote) value += *q++;
+          if (q >= end) return "an attribute value that never ends";
+          ++q;
+        } else {
+          while (q < end && !IsSpace(*q) && *q != '>') value += *q++;
+        }
+      }
+      if (closing) return "an end tag with attributes";
+      if (!OneOf(attr, kAttributes)) return "an attribute the program does not write";
+      if ((attr == "src" || attr == "href") && HasScriptScheme(Decoded(value))) return "a script address";
+    }
+    p = q;
+  }
+  return nullptr;
+}
+
+}  // namespace tamsek::fuzz

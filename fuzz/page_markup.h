@@ -1,0 +1,16 @@
+// A checker for the fuzz target: reads a page the way an HTML tokenizer
+// does and says whether it holds anything but the program's own markup.
+#pragma once
+
+#include <cstddef>
+
+namespace tamsek::fuzz {
+
+// Null when every tag of the page is one the program writes (HTML HEAD
+// TITLE BODY P DIV BR HR UL OL LI DL DT DD PRE IMG A), every attribute is
+// SRC, HREF, ALIGN or accesskey, no SRC or HREF has a script scheme once
+// its entities are read, and there is no comment, declaration or
+// processing instruction. Otherwise a short description of the first fault.
+const char* PageMarkupFault(const char* page, std::size_t n);
+
+}  // namespace tamsek::fuzz
