@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "document/two_byte_char.h"
+#include "platform/ascii_case.h"
 #include "platform/host.h"
 #include "platform/posix/write_all.h"
 
@@ -47,9 +48,7 @@ Console gConsole;
 bool CodesetIs(const char* codeset, std::string_view name) {
   if (std::strlen(codeset) != name.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = codeset[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != name[i]) return false;
+    if (UpperAscii(codeset[i]) != name[i]) return false;
   }
   return true;
 }

@@ -4,7 +4,6 @@ namespace tamsek::host {
 
 namespace {
 
-constexpr unsigned char kEsc = 0x1B;
 // Terminals send DEL for Backspace; DOS gives Ctrl+H.
 constexpr unsigned char kTerminalBackspace = 0x7F;
 constexpr unsigned char kDosBackspace = 0x08;

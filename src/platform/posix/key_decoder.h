@@ -11,6 +11,9 @@ struct KeyDecoder {
   bool swallowing = false;  // too long to hold: dropped up to its final byte
 };
 
+// The ESC key's byte, alone or opening a sequence.
+inline constexpr unsigned char kEsc = 0x1B;
+
 // The longest output of one call.
 inline constexpr int kMaxKeyBytes = 2;
 

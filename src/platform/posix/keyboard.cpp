@@ -16,7 +16,6 @@ namespace tamsek::host {
 namespace {
 
 constexpr int kLoneEscWaitMs = 50;  // a sequence's bytes come much closer together
-constexpr unsigned char kEsc = 0x1B;
 
 const KeySource* gSource = nullptr;
 
