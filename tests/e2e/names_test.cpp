@@ -155,5 +155,25 @@ TEST(Names, TheWorkingDirectoryKeepsItsOwnSpelling) {
   EXPECT_TRUE(FileExists(base / "Work/inner/a.htm"));
 }
 
+// The browser over long names: a text under its alias converts into the
+// long-named page and gets its mark; a long-named directory is entered and
+// shown by its alias.
+TEST(Names, TheBrowserConvertsAndEntersLongNamesByTheirAliases) {
+  TempDir dir;
+  WriteFile(dir / "newsletter.txt", "News\n");
+  MakeDir(dir / "Documents");
+  WriteFile(dir / "Documents/Annual report.txt", "Report\n");
+  const test::RunResult convert = RunTamsek(dir.path(), {}, "\r");
+  EXPECT_TRUE(FileExists(dir / "newsletter.htm")) << test::Utf8(convert.output);
+  EXPECT_NE(convert.output.find("\xa5\x1b[0;1;37;46mnewsle~1.txt"), std::string::npos) << "marked as converted";
+
+  // newsle~1.txt, then the parent, then docume~1.
+  const test::RunResult enter = RunTamsek(dir.path(), {}, "\x0a\x0a\r\r");
+  std::string home = "z:" + dir.path();
+  for (char& c : home) c = c == '/' ? '\\' : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  EXPECT_NE(enter.output.find("\x1b[13;01H" + home + "\\docume~1 "), std::string::npos) << test::Utf8(enter.output);
+  EXPECT_TRUE(FileExists(dir / "Documents/Annual report.htm"));
+}
+
 }  // namespace
 }  // namespace tamsek
