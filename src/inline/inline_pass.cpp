@@ -1,8 +1,9 @@
 #include "inline/inline_pass.h"
 
-#include <string_view>
+#include <cstring>
 
 #include "console/job_messages.h"
+#include "document/byte_search.h"
 #include "document/byte_sink.h"
 #include "document/extract_line.h"
 #include "inline/convert_anchor.h"
@@ -34,18 +35,23 @@ int ConvertSegment(const char* segment, int length, int kind, char lineKind, Byt
 // no tag of the text reaches the page and the layout pass still finds the
 // markers. Nothing else changes, so nothing grows past the limit again.
 int EscapeBrackets(const char* source, char* page) {
-  ByteSink out(page, kPageRoom);
+  ByteSink sink(page, kPageRoom);
+  // The page has room for four bytes of every byte of the text (below).
+  UntestedSink out(sink);
+  const char* const end = source + std::strlen(source);
   const char* run = source;
-  const char* p = source;
-  for (; *p != '\0'; ++p) {
-    if (*p != '<' && *p != '>') continue;
+  BlockScan<ByteMatches<'<', '>'>> scan(source);
+  for (const char* p = source;; ++p) {
+    p = scan.Next(p, end);
+    if (p == end) break;
     if (*p == '<' && (p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0')) continue;
     out.Append(run, static_cast<int>(p - run));
-    out.Append(*p == '<' ? std::string_view("&lt;") : std::string_view("&gt;"));
+    out.Append(*p == '<' ? "&lt;" : "&gt;", 4);
     run = p + 1;
   }
-  out.Append(run, static_cast<int>(p - run));
-  return out.Terminate();
+  out.Append(run, static_cast<int>(end - run));
+  sink = ByteSink(out);
+  return sink.Terminate();
 }
 
 }  // namespace
