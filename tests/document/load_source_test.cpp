@@ -56,6 +56,31 @@ TEST(LoadSource, TextModeAndLimits) {
   }
 }
 
+// Lines of every length put the CRs at every place of the blocks the
+// reader moves at a time, up to the very end of the room for the text.
+TEST(LoadSource, EveryCrGoesWhereverItFalls) {
+  for (const int tail : {0, 1, 15, 16, 17}) {
+    std::string file;
+    std::string document;
+    for (int k = 0; document.size() + 63 < 8192; k = (k + 1) % 61) {
+      const std::string line(static_cast<std::size_t>(k), static_cast<char>('a' + k % 26));
+      file += line + "\r\n";
+      document += line + "\n";
+    }
+    // The last line reaches the limit exactly, then CRs come after it.
+    const std::string last(8192 - document.size() - 1, 'z');
+    file += last + "\r\n" + std::string(static_cast<std::size_t>(tail), '\r');
+    document += last + "\n";
+    TempDir dir;
+    test::UseDirectory(dir.path());
+    WriteFile(dir / "src.txt", file);
+    JobBuffers& job = Job();
+    ClearJobBuffers(job);
+    EXPECT_EQ(LoadSource(job, "src.txt"), 8192) << tail;
+    EXPECT_EQ(std::string(job.DocumentBuffer), document) << tail;
+  }
+}
+
 TEST(LoadSource, NulBytesAreStoredAndCounted) {
   TempDir dir;
   test::UseDirectory(dir.path());

@@ -34,6 +34,26 @@ TEST(WritePage, LineFeedsGoToDiskAsCrLfAndCountOnce) {
   EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"out.htm"}) << "nothing left beside the page";
 }
 
+// Lines of every length put line feeds at every place of the blocks the
+// writer moves at a time, and a page of 70,000 bytes fills its buffer
+// several times over.
+TEST(WritePage, EveryLineFeedBecomesCrLfWhereverItFalls) {
+  TempDir dir;
+  test::UseDirectory(dir.path());
+  std::string page;
+  std::string disk;
+  for (int k = 0; page.size() < 70000; k = (k + 1) % 61) {
+    const std::string line(static_cast<std::size_t>(k), static_cast<char>('a' + k % 26));
+    page += line + "\n";
+    disk += line + "\r\n";
+  }
+  page += "end";
+  disk += "end";
+  SetDocument(page);
+  EXPECT_EQ(Write("out.htm"), static_cast<int>(page.size()));
+  EXPECT_EQ(ReadFile(dir / "out.htm"), disk);
+}
+
 TEST(WritePage, ReplacesAnExistingPageOfAnotherCaseInPlace) {
   TempDir dir;
   test::UseDirectory(dir.path());

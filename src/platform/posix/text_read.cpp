@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/host.h"
 #include "platform/host_room.h"
 #include "platform/posix/host_path.h"
@@ -86,6 +90,33 @@ int ReadText(TextReader& room, char* dst, int max) {
         reader.ended = true;
       }
     }
+#if defined(__SSE2__)
+    // Lines are a few dozen bytes: sixteen bytes are moved at a time, and a
+    // block with a CR is cut there, where a search and a copy for each line
+    // would cost more. A block goes out whole only where `dst` has room for
+    // it, and only the bytes before its CR count.
+    if (reader.len - reader.pos >= 16 && max - n >= 16) {
+      const unsigned char* from = reader.buffer + reader.pos;
+      const unsigned char* const last = reader.buffer + reader.len - 16;
+      char* o = dst + n;
+      char* const full = dst + max - 16;
+      do {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+        if (crs == 0) {
+          o += 16;
+          from += 16;
+        } else {
+          const int k = __builtin_ctz(crs);
+          o += k;
+          from += k + 1;
+        }
+      } while (from <= last && o <= full);
+      n = static_cast<int>(o - dst);
+      reader.pos = static_cast<int>(from - reader.buffer);
+    }
+#endif
     // Copy up to the next CR (dropped), a run at a time.
     const unsigned char* from = reader.buffer + reader.pos;
     int run = reader.len - reader.pos;

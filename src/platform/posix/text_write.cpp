@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/two_byte_char.h"
 #include "platform/host.h"
 #include "platform/host_room.h"
@@ -185,6 +189,34 @@ bool WriteText(TextWriter& room, const char* src, int n) {
   if (!writer.open) return false;
   constexpr int kRoom = static_cast<int>(sizeof writer.buffer);
   const char* const end = src + n;
+#if defined(__SSE2__)
+  // Lines are a few dozen bytes: sixteen bytes are moved at a time, and a
+  // block with a LF is cut there, where a search and a copy for each line
+  // would cost more. A block goes in whole, but only where the buffer has
+  // room for it and the bytes up to its LF count.
+  while (end - src >= 16) {
+    if (kRoom - writer.used < 18 && !Flush(writer)) return false;
+    unsigned char* o = writer.buffer + writer.used;
+    unsigned char* const full = writer.buffer + kRoom - 18;  // the last place a block and a CR LF still fit
+    const char* const last = end - 16;                       // the last block of the text
+    do {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+      const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+      if (lfs == 0) {
+        o += 16;
+        src += 16;
+      } else {
+        const int k = __builtin_ctz(lfs);
+        o[k] = '\r';
+        o[k + 1] = '\n';
+        o += k + 2;
+        src += k + 1;
+      }
+    } while (src <= last && o <= full);
+    writer.used = static_cast<int>(o - writer.buffer);
+  }
+#endif
   while (src < end) {
     // Everything up to the next LF goes in as one block; the LF as CR LF.
     const char* lf = static_cast<const char*>(std::memchr(src, '\n', static_cast<std::size_t>(end - src)));
