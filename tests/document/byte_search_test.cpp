@@ -39,7 +39,9 @@ TEST(FindAny, AgreesWithAByteLoopAtEveryAlignment) {
 }
 
 TEST(FindAny, FindsTheFirstOfSeveralAndOnlyTheGivenBytes) {
-  alignas(16) char text[] = "ab\x81<cd>e f\tg";
+  // Whole blocks: the search reads the rest of the block past the end, which
+  // must lie inside the array (a compiler may fold a read past it away).
+  alignas(16) char text[32] = "ab\x81<cd>e f\tg";
   const char* end = text + std::strlen(text);
   EXPECT_EQ((FindAny<'>', ' '>(text, end)), text + 6);
   EXPECT_EQ(FindAny<' '>(text, end), text + 8);

@@ -19,7 +19,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "console/console_sink.h"
 #include "document/current_directory.h"
 
 namespace tamsek::test {
@@ -41,9 +40,6 @@ std::string Convert(const char* to, const char* from, std::string_view in) {
   return out;
 }
 
-std::string gCaptured;
-void CaptureSink(const char* bytes, std::size_t n) { gCaptured.append(bytes, n); }
-
 }  // namespace
 
 std::string Sjis(std::u8string_view utf8) {
@@ -56,18 +52,6 @@ std::string Utf8(std::string_view sjis) {
   } catch (const std::exception&) {
     return std::string(sjis);
   }
-}
-
-ConsoleCapture::ConsoleCapture() {
-  gCaptured.clear();
-  SetConsoleSink(CaptureSink);
-}
-ConsoleCapture::~ConsoleCapture() { SetConsoleSink(nullptr); }
-const std::string& ConsoleCapture::bytes() const { return gCaptured; }
-std::string ConsoleCapture::Take() {
-  std::string s;
-  s.swap(gCaptured);
-  return s;
 }
 
 TempDir::TempDir() {
@@ -88,29 +72,6 @@ TempDir::~TempDir() {
   }
   chmod(path_.c_str(), 0700);
   std::filesystem::remove_all(path_, ec);
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) throw std::runtime_error("cannot write " + path);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string OnDisk(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw std::runtime_error("cannot read " + path);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 bool FileExists(const std::string& path) {
