@@ -1,6 +1,7 @@
 // Text-mode reading: every CR is dropped and a 0x1A ends the text.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/host.h"
@@ -63,7 +64,9 @@ int ReadText(TextReader& room, char* dst, int max) {
     if (reader.pos == reader.len) {
       if (reader.ended) break;
       DWORD got = 0;
-      if (!ReadFile(ToHandle(reader.handle), reader.buffer, sizeof reader.buffer, &got, nullptr) || got == 0) {
+      // No more than asked for: a preview needs the first line, not the file.
+      const DWORD want = static_cast<DWORD>(std::min(sizeof reader.buffer, static_cast<std::size_t>(max - n)));
+      if (!ReadFile(ToHandle(reader.handle), reader.buffer, want, &got, nullptr) || got == 0) {
         reader.ended = true;
         break;
       }
