@@ -21,7 +21,7 @@ long ReadToEnd(long seen) {
 
 long LoadedTextLength() { return gTextLength; }
 
-int LoadSource(JobBuffers& job, const char* name) {
+int LoadSource(JobBuffers& job, const char* name, int limit) {
   gTextLength = 0;
   if (IsStandardStream(name)) {
     if (!host::OpenStandardInput(gReader)) return kLoadCannotOpen;
@@ -37,23 +37,24 @@ int LoadSource(JobBuffers& job, const char* name) {
   // Ask for one byte past the limit: the 8193rd byte is where it fails.
   // What the text does not fill of the document capacity is cleared after
   // it, as if the whole had been cleared first.
-  const JobLimits& limits = Limits();
+  if (limit < 0) limit = Limits().source;
+  const int cleared = limit < Limits().document ? Limits().document : limit + 2;
   char* document = job.DocumentBuffer;
   int i = 0;
   for (;;) {
-    const int got = host::ReadText(gReader, document + i, limits.source + 1 - i);
+    const int got = host::ReadText(gReader, document + i, limit + 1 - i);
     if (got <= 0) break;
     i += got;
-    if (i > limits.source) {
-      std::memset(document + limits.source, 0, static_cast<std::size_t>(limits.document - limits.source));
-      document[limits.source] = '\n';
+    if (i > limit) {
+      std::memset(document + limit, 0, static_cast<std::size_t>(cleared - limit));
+      document[limit] = '\n';
       gTextLength = ReadToEnd(i);
       host::CloseText(gReader);
       return kLoadTooLarge;
     }
   }
   host::CloseText(gReader);
-  std::memset(document + i, 0, static_cast<std::size_t>(limits.document - i));
+  std::memset(document + i, 0, static_cast<std::size_t>(cleared - i));
   gTextLength = i;
   if (i == 0) return kLoadEmpty;
   if (document[i - 1] != '\n') document[i] = '\n';

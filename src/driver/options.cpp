@@ -64,10 +64,10 @@ bool UsageError(const char* text, const char* quoted) {
 
 bool ParseOptions(int argc, char** argv, RunOptions& options) {
   opterr = 0;  // the messages are our own, one line each
-  optind = 1;
+  optind = 0;  // starts getopt afresh (a test may run the program twice)
   // '+': the first name ends the options, as the names come after them.
   for (;;) {
-    const int previous = optind;
+    const int previous = optind == 0 ? 1 : optind;
     const int c = getopt_long(argc, argv, "+:qhV", kLongOptions, nullptr);
     if (c == -1) break;
     switch (c) {

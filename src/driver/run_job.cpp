@@ -1,11 +1,15 @@
 #include "driver/run_job.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "browser/shown_text.h"
 #include "console/job_messages.h"
+#include "document/cp932.h"
 #include "document/current_directory.h"
 #include "document/job_buffers.h"
 #include "document/load_source.h"
+#include "document/utf8_source.h"
 #include "document/write_page.h"
 #include "driver/show_report.h"
 #include "inline/inline_pass.h"
@@ -34,6 +38,41 @@ void ShowLoadFailure(int result) {
       ShowMessage(JobMessage::kSourceCannotOpen, {.reason = host::FailureReason()});
       return;
   }
+}
+
+// The UTF-8 source as Shift-JIS: its new length, or a message and -1.
+int FromUtf8(JobBuffers& job, int n) {
+  Utf8Stop stop;
+  const int converted = ConvertUtf8Source(job, n, stop);
+  if (converted < 0) {
+    char name[16] = "";
+    if (stop.character != kNoCharacter) {
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(stop.character));
+    }
+    ShowMessage(stop.character == kNoCharacter ? JobMessage::kSourceNotUtf8 : JobMessage::kSourceNoShiftJis,
+                {.count = stop.column, .line = stop.line, .reason = name});
+    return -1;
+  }
+  if (converted == 0) {
+    ShowMessage(JobMessage::kSourceEmpty);
+    return -1;
+  }
+  if (converted > Limits().source) {
+    ShowMessage(JobMessage::kSourceTooLarge,
+                {.count = static_cast<unsigned>(converted), .limit = static_cast<unsigned>(Limits().source / 1024)});
+    return -1;
+  }
+  return converted;
+}
+
+void WarnIfUtf8(const JobBuffers& job, int n, const char* inputName) {
+  if (!LooksLikeUtf8(job.DocumentBuffer, n)) return;
+  char shown[kPathRoom];
+  CopyShownText(inputName, shown, sizeof shown);
+  char line[kPathRoom + 64];
+  const int length = std::snprintf(line, sizeof line, "tamsek: %s looks like UTF-8; try --from=utf-8\n", shown);
+  if (length > 0)
+    host::ErrorOut(line, static_cast<std::size_t>(length < static_cast<int>(sizeof line) ? length : sizeof line - 1));
 }
 
 // The page must never replace its own source: a page name cut from
@@ -94,11 +133,20 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
   ResetLimitShown();
   SetMessageNames(inputName, outputName);
 
-  const int n = LoadSource(job, inputName);
-  gUsed = ExtentOf(Limits().source + 2, 0);
+  // A UTF-8 text may take three bytes for a character of one.
+  static_assert(3 * kLargeSourceLimit + 2 < kPageRoom);
+  const int loadLimit = gOptions.fromUtf8 ? 3 * Limits().source : Limits().source;
+  int n = LoadSource(job, inputName, loadLimit);
+  gUsed = ExtentOf(loadLimit + 2, 0);
   if (n < 0) {
     ShowLoadFailure(n);
     return JobOutcome::kNotWritten;
+  }
+  if (gOptions.fromUtf8) {
+    n = FromUtf8(job, n);
+    if (n < 0) return JobOutcome::kNotWritten;
+  } else if (gOptions.warnIfUtf8) {
+    WarnIfUtf8(job, n, inputName);
   }
   if (NamesSameFile(inputName, outputName)) {
     ShowMessage(JobMessage::kPageIsSource);

@@ -13,9 +13,11 @@ int ExitStatusOf(JobOutcome outcome);
 // The worse of two outcomes, for a run of several jobs.
 JobOutcome WorseOf(JobOutcome a, JobOutcome b);
 
-// What every job of the run does besides the conversion: --meta.
+// What every job of the run does besides the conversion.
 struct JobOptions {
-  bool meta = false;
+  bool meta = false;        // --meta
+  bool fromUtf8 = false;    // --from=utf-8
+  bool warnIfUtf8 = false;  // a Shift-JIS source that looks like UTF-8 gets a warning on stderr
 };
 void SetJobOptions(const JobOptions& options);
 

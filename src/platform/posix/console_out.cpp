@@ -13,9 +13,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string_view>
 
+#include "document/cp932.h"
 #include "document/two_byte_char.h"
 #include "platform/ascii_case.h"
 #include "platform/host.h"
@@ -62,6 +62,18 @@ const char* CtypeLocaleName() {
   return "C";
 }
 
+// Whether the locale's name says UTF-8 ("C.UTF-8", "ja_JP.utf8@x"): then
+// the built-in tables serve and the locale need not be loaded at all.
+bool NamesUtf8(const char* name) {
+  const char* dot = std::strchr(name, '.');
+  if (dot == nullptr) return false;
+  char codeset[16];
+  std::size_t n = 0;
+  for (const char* p = dot + 1; *p != '\0' && *p != '@' && n + 1 < sizeof codeset; ++p) codeset[n++] = *p;
+  codeset[n] = '\0';
+  return CodesetIs(codeset, "UTF-8") || CodesetIs(codeset, "UTF8");
+}
+
 void Setup() {
   gConsole.terminal = isatty(gConsole.fd) != 0;
   gConsole.noColor = std::getenv("NO_COLOR") != nullptr;
@@ -70,6 +82,10 @@ void Setup() {
   const char* name = CtypeLocaleName();
   if (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) {
     gConsole.mode = Mode::kRaw;
+    return;
+  }
+  if (NamesUtf8(name)) {
+    gConsole.mode = Mode::kUtf8;
     return;
   }
   std::setlocale(LC_CTYPE, "");
@@ -82,8 +98,8 @@ void Setup() {
   if (gConsole.mode == Mode::kOther && (CodesetIs(codeset, "UTF-8") || CodesetIs(codeset, "UTF8"))) {
     gConsole.mode = Mode::kUtf8;
   }
-  if (gConsole.mode != Mode::kRaw) {
-    gConsole.toLocale = iconv_open(gConsole.mode == Mode::kUtf8 ? "UTF-8" : codeset, "CP932");
+  if (gConsole.mode == Mode::kOther) {
+    gConsole.toLocale = iconv_open(codeset, "CP932");
     if (gConsole.toLocale == reinterpret_cast<iconv_t>(-1)) gConsole.mode = Mode::kRaw;
   }
 }
@@ -103,8 +119,26 @@ void Put(const char* bytes, std::size_t n) {
   gConsole.used += static_cast<int>(n);
 }
 
+// One Shift-JIS character (one or two bytes) in UTF-8. A two-byte character
+// that the terminal shows one column wide gets a space after it.
+void PutUtf8Character(const char* ch, std::size_t n) {
+  int length;
+  const char32_t c = Cp932ToUnicode(ch, n, &length);
+  if (c == kNoCharacter) {
+    Put("??", n);  // keeps the columns of a character without a form
+    return;
+  }
+  char out[4];
+  Put(out, static_cast<std::size_t>(PutUtf8(c, out)));
+  if (n == 2 && ShownOneColumnWide(static_cast<unsigned char>(ch[0]), static_cast<unsigned char>(ch[1]))) Put(" ", 1);
+}
+
 // One Shift-JIS character (one or two bytes) in the locale's encoding.
 void PutCharacter(const char* ch, std::size_t n) {
+  if (gConsole.mode == Mode::kUtf8) {
+    PutUtf8Character(ch, n);
+    return;
+  }
   char out[16];
   char* src = const_cast<char*>(ch);
   std::size_t srcLeft = n;
@@ -115,13 +149,7 @@ void PutCharacter(const char* ch, std::size_t n) {
     Put("??", n);  // keeps the columns of a character the locale lacks
     return;
   }
-  const std::size_t len = sizeof out - dstLeft;
-  Put(out, len);
-  if (gConsole.mode == Mode::kUtf8 && n == 2) {
-    std::mbstate_t state{};
-    wchar_t wc;
-    if (std::mbrtowc(&wc, out, len, &state) == len && wcwidth(wc) == 1) Put(" ", 1);
-  }
+  Put(out, sizeof out - dstLeft);
 }
 
 bool EscapeComplete(const char* seq, int len) {

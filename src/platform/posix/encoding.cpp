@@ -1,9 +1,9 @@
 #include "platform/posix/encoding.h"
 
-#include <iconv.h>
-
 #include <cstdint>
 #include <cstring>
+
+#include "document/cp932.h"
 
 namespace tamsek::host {
 
@@ -32,33 +32,36 @@ bool CopyAscii(const char* in, std::size_t n, char* out, std::size_t room) {
   return true;
 }
 
-iconv_t Open(const char* to, const char* from) { return iconv_open(to, from); }
-
-bool Convert(iconv_t cd, const char* in, std::size_t n, char* out, std::size_t room) {
-  if (room == 0 || cd == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* src = const_cast<char*>(in);
-  std::size_t srcLeft = n;
-  char* dst = out;
-  std::size_t dstLeft = room - 1;
-  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return false;
-  if (iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return false;
-  *dst = '\0';
-  return true;
-}
-
 }  // namespace
 
 bool SjisToUtf8(const char* in, std::size_t n, char* out, std::size_t room) {
   if (IsAscii(in, n)) return CopyAscii(in, n, out, room);
-  static iconv_t cd = Open("UTF-8", "CP932");
-  return Convert(cd, in, n, out, room);
+  std::size_t o = 0;
+  for (std::size_t i = 0; i < n;) {
+    int length;
+    const char32_t c = Cp932ToUnicode(in + i, n - i, &length);
+    if (c == kNoCharacter || o + 4 >= room) return false;
+    o += static_cast<std::size_t>(PutUtf8(c, out + o));
+    i += static_cast<std::size_t>(length);
+  }
+  out[o] = '\0';
+  return true;
 }
 
 bool Utf8ToSjis(const char* in, std::size_t n, char* out, std::size_t room) {
   if (IsAscii(in, n)) return CopyAscii(in, n, out, room);
-  static iconv_t cd = Open("CP932", "UTF-8");
-  return Convert(cd, in, n, out, room);
+  std::size_t o = 0;
+  for (std::size_t i = 0; i < n;) {
+    int length;
+    const char32_t c = TakeUtf8(in + i, n - i, &length);
+    if (c == kNoCharacter || o + 2 >= room) return false;
+    const int w = UnicodeToCp932(c, out + o);
+    if (w == 0) return false;
+    o += static_cast<std::size_t>(w);
+    i += static_cast<std::size_t>(length);
+  }
+  out[o] = '\0';
+  return true;
 }
 
 }  // namespace tamsek::host

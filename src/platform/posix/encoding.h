@@ -1,5 +1,5 @@
-// Shift-JIS (CP932) inside the program, the host's UTF-8 outside. Pure
-// ASCII passes without a converter; iconv is opened on first need only.
+// Shift-JIS (CP932) inside the program, the host's UTF-8 outside, by the
+// tables built into the program.
 #pragma once
 
 #include <cstddef>

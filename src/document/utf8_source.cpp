@@ -1,0 +1,83 @@
+#include "document/utf8_source.h"
+
+#include <cstring>
+
+#include "document/cp932.h"
+#include "document/two_byte_char.h"
+
+namespace tamsek {
+
+namespace {
+
+// U+FEFF in UTF-8.
+constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+bool StartsWithMark(const char* text, int n) { return n >= 3 && std::memcmp(text, kByteOrderMark, 3) == 0; }
+
+// Every character converts, and few two-byte characters have the lead bytes
+// 0xE0-0xFC (the rarer kanji and the extensions): UTF-8's Japanese, read as
+// Shift-JIS, has such a lead byte at nearly every character.
+bool PlausibleShiftJis(const char* text, int n) {
+  int twoByte = 0;
+  int high = 0;
+  for (int i = 0; i < n;) {
+    int length;
+    if (Cp932ToUnicode(text + i, static_cast<std::size_t>(n - i), &length) == kNoCharacter) return false;
+    if (length == 2) {
+      ++twoByte;
+      if (static_cast<unsigned char>(text[i]) >= 0xE0) ++high;
+    }
+    i += length;
+  }
+  return high * 4 <= twoByte;
+}
+
+}  // namespace
+
+int ConvertUtf8Source(JobBuffers& job, int n, Utf8Stop& stop) {
+  char* document = job.DocumentBuffer;
+  char* out = job.WorkBuffer;  // scratch, cleared again below
+  int i = StartsWithMark(document, n) ? 3 : 0;
+  int o = 0;
+  unsigned line = 1;
+  unsigned column = 1;
+  while (i < n) {
+    int length;
+    const char32_t c = TakeUtf8(document + i, static_cast<std::size_t>(n - i), &length);
+    const int w = c == kNoCharacter ? 0 : UnicodeToCp932(c, out + o);
+    if (w == 0) {
+      stop = {line, column, c};
+      std::memset(out, 0, static_cast<std::size_t>(o) + 2);
+      return -1;
+    }
+    o += w;
+    i += length;
+    if (c == U'\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  // Shift-JIS never takes more bytes than UTF-8, so it fits where the text
+  // was; what it leaves of that is cleared, as is the scratch.
+  std::memcpy(document, out, static_cast<std::size_t>(o));
+  std::memset(document + o, 0, static_cast<std::size_t>(n + 1 - o));
+  if (o > 0 && document[o - 1] != '\n') document[o] = '\n';
+  std::memset(out, 0, static_cast<std::size_t>(o));
+  return o;
+}
+
+bool LooksLikeUtf8(const char* text, int n) {
+  if (StartsWithMark(text, n)) return true;
+  bool multiByte = false;
+  for (int i = 0; i < n;) {
+    int length;
+    if (TakeUtf8(text + i, static_cast<std::size_t>(n - i), &length) == kNoCharacter) return false;
+    multiByte = multiByte || length > 1;
+    i += length;
+  }
+  return multiByte && !PlausibleShiftJis(text, n);
+}
+
+}  // namespace tamsek

@@ -1,0 +1,28 @@
+// Sources written in UTF-8: converted to Shift-JIS (CP932) before a job, or
+// recognised so that a Shift-JIS job can say what it was probably given.
+#pragma once
+
+#include "document/job_buffers.h"
+
+namespace tamsek {
+
+// Where a UTF-8 source could not be converted: its line and column (from
+// 1, the column in characters) and the character, or kNoCharacter for bytes
+// that are not UTF-8.
+struct Utf8Stop {
+  unsigned line = 0;
+  unsigned column = 0;
+  char32_t character = 0;
+};
+
+// Converts the n bytes of UTF-8 that loading left in DocumentBuffer (a
+// leading byte order mark skipped) into Shift-JIS in place, ending with a
+// newline as loading does, the rest of the buffer cleared. Returns the new
+// length (not counting an added newline), or -1 and where it stopped.
+int ConvertUtf8Source(JobBuffers& job, int n, Utf8Stop& stop);
+
+// A byte order mark, or valid UTF-8 with a multi-byte character that does
+// not read as plausible Shift-JIS.
+bool LooksLikeUtf8(const char* text, int n);
+
+}  // namespace tamsek

@@ -1,0 +1,108 @@
+// The whole run of the program: the options, then the working directory
+// becomes CurrentDirectory, and the number of names chooses the mode.
+#include "driver/run_program.h"
+
+#include "console/console_sink.h"
+#include "console/escapes.h"
+#include "console/job_messages.h"
+#include "console/texts.h"
+#include "document/current_directory.h"
+#include "document/job_buffers.h"
+#include "driver/job_names.h"
+#include "driver/options.h"
+#include "driver/run_interactive.h"
+#include "driver/run_job.h"
+#include "driver/usage.h"
+#include "platform/host.h"
+
+namespace tamsek {
+
+namespace {
+
+// One command-line job. A name that does not fit its area acts as a file
+// that cannot be opened. With one name the page takes the source's name,
+// and a source read from the standard input writes its page there.
+JobOutcome RunNamedJob(const char* input, const char* output) {
+  char inputName[kPathRoom];
+  char outputName[kPathRoom];
+  const bool inputFits = host::ArgumentToDos(input, inputName, kPathRoom);
+  bool outputFits;
+  if (output != nullptr) {
+    outputFits = host::ArgumentToDos(output, outputName, kPathRoom);
+  } else if (inputFits && IsStandardStream(inputName)) {
+    outputName[0] = '-';
+    outputName[1] = '\0';
+    outputFits = true;
+  } else {
+    outputFits = inputFits && PageNameFromLastDot(inputName, outputName);
+  }
+  return RunJob(inputFits ? inputName : nullptr, outputFits ? outputName : nullptr);
+}
+
+// Whether a page goes to the standard output: from a source read from the
+// standard input in one-name mode (and --each), or as the second name.
+bool PageToStandardOutput(bool each, int names, char** name) {
+  const auto dash = [](const char* n) { return n[0] == '-' && n[1] == '\0'; };
+  if (!each && names == 2) return dash(name[1]);
+  for (int i = 0; i < names; ++i) {
+    if (dash(name[i])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  host::Start();
+  RunOptions options;
+  if (!ParseOptions(argc, argv, options)) return kUsageError;
+  if (options.help || options.version) {
+    ShowUsageOrVersion(options.help);
+    return 0;
+  }
+  const int names = argc - options.firstName;
+  char** name = argv + options.firstName;
+  if (options.each && names == 0) {
+    const char line[] = "tamsek: --each needs at least one name; try 'tamsek --help'\n";
+    host::ErrorRaw(line, sizeof line - 1);
+    return kUsageError;
+  }
+  const bool browse = !options.each && names != 1 && names != 2;
+
+  const bool inWorkingDirectory = host::GetWorkingDirectory(CurrentDirectory, kCurrentDirectoryRoom);
+  LowerSingleByteLetters(CurrentDirectory);
+  UseLargeLimits(options.large);
+  SetJobOptions({.meta = options.meta,
+                 .fromUtf8 = options.from == SourceEncoding::kUtf8,
+                 .warnIfUtf8 = !browse && !options.fromGiven});
+  // Whenever a page goes to the standard output, the console has the
+  // standard error. The browser has no quiet mode: its screen is the report.
+  host::StartConsole(!browse && PageToStandardOutput(options.each, names, name));
+  if (!inWorkingDirectory) {
+    // It was removed: nothing could be named in it.
+    ConsoleWrite(esc::kYellow);
+    ConsoleWrite(text::kNoWorkingDirectory.sjis);
+    ConsoleWrite(esc::kWhite);
+    ConsoleWrite(esc::kReset);
+    ConsoleWrite(esc::kShowCursor);
+    return 1;
+  }
+  if (browse) RunInteractive();
+  SetQuietMessages(options.quiet);
+
+  JobOutcome outcome = JobOutcome::kWritten;
+  if (options.each) {
+    for (int i = 0; i < names; ++i) outcome = WorseOf(outcome, RunNamedJob(name[i], nullptr));
+  } else {
+    outcome = RunNamedJob(name[0], names == 2 ? name[1] : nullptr);
+  }
+
+  if (!options.quiet) {
+    ConsoleWrite(esc::kWhite);
+    ConsoleWrite(esc::kReset);
+    ConsoleWrite(esc::kShowCursor);
+  }
+  return ExitStatusOf(outcome);
+}
+
+}  // namespace tamsek
