@@ -61,9 +61,8 @@ TEST_F(ScanDirectoryTest, WhatDosCannotNameIsHiddenAndLongNamesShowUnderAliases)
       "tab\t.txt",
       "\xf0\x9f\x98\x80.txt",  // no Shift-JIS for it
       "caf\xc3\xa9.txt",       // nor for é
-      "price\xc2\xa5"
-      "100.txt",    // ¥ would come back as the path separator
-      "page.html",  // an extension DOS cannot hold
+      "price\u00a5100.txt",    // ¥ would come back as the path separator
+      "page.html",             // an extension DOS cannot hold
   };
   for (const char* name : hidden) test::WriteFile(dir_ / name, "x");
   test::WriteFile(dir_ / "\xe6\x97\xa5\xe6\x9c\xac.txt", "nihon");  // 日本.txt

@@ -34,10 +34,7 @@ TEST(Names, AnArgumentIsUsedOnlyWhenItsShiftJisFormStandsForTheSameCharacters) {
   };
   const Case cases[] = {
       // ¥ is 0x5C in Shift-JIS, the path separator: price/100.txt is not it.
-      {"a yen sign",
-       {"price\xc2\xa5"
-        "100.txt"},
-       kCannotLoad},
+      {"a yen sign", {"price\u00a5100.txt"}, kCannotLoad},
       // é has no Shift-JIS form; its UTF-8 bytes as Shift-JIS name another file.
       {"a character Shift-JIS lacks", {"caf\xc3\xa9.txt"}, kCannotLoad},
       {"an overline, '~' in Shift-JIS", {"\xe2\x80\xbe.txt"}, kCannotLoad},
