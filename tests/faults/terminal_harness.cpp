@@ -77,10 +77,13 @@ TerminalRun::~TerminalRun() {
 void TerminalRun::Drain(int timeoutMs) {
   const int from = pipe_ >= 0 ? pipe_ : master_;
   pollfd p{from, POLLIN, 0};
-  if (poll(&p, 1, timeoutMs) <= 0) return;
-  char buf[4096];
-  const ssize_t n = read(from, buf, sizeof buf);
-  if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+  // Everything there is once something came (or the time is up).
+  for (int wait = timeoutMs; poll(&p, 1, wait) > 0; wait = 0) {
+    char buf[4096];
+    const ssize_t n = read(from, buf, sizeof buf);
+    if (n <= 0) return;  // the terminal's other side is closed
+    output_.append(buf, static_cast<std::size_t>(n));
+  }
 }
 
 bool TerminalRun::WaitFor(const std::string& text, std::size_t from, int seconds) {
