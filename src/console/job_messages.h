@@ -15,6 +15,7 @@ enum class JobMessage {
   kPageCannotOpen,
   kPageWriteFailed,
   kPageIsSource,
+  kPageNotAPage,
   // Limits of the passes: the page is still written.
   kLineCut,
   kTextTooLongForTags,

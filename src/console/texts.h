@@ -29,6 +29,11 @@ inline constexpr FixedText kPageIsSource{
     "\xb4\xd7\xb0:"
     "htm\xcc\xa7\xb2\xd9\x82\xaa\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9\x82\xc6\x93\xaf\x82\xb6\x82\xc5\x82\xb7\n",
     u8"ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n"};
+inline constexpr FixedText kNotAPage{
+    "\xb4\xd7\xb0:"
+    "htm\xcc\xa7\xb2\xd9\x82\xc5\x82\xc8\x82\xa2\xcc\xa7\xb2\xd9\x82\xc9\x82\xcd\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x82"
+    "\xdc\x82\xb9\x82\xf1\n",
+    u8"ｴﾗｰ:htmﾌｧｲﾙでないﾌｧｲﾙには書き込みません\n"};
 inline constexpr FixedText kCannotWritePage{
     "\xb4\xd7\xb0:htm\xcc\xa7\xb2\xd9\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\n",
     u8"ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n"};
@@ -148,39 +153,23 @@ inline constexpr FixedText kFullWidthSpace{"\x81@", u8"　"};
 
 // Every text above, for the test that checks them.
 inline constexpr const FixedText* kAll[] = {
-    &kSourceTooLarge,
-    &kSourceTooLarge64,
-    &kSourceNotUtf8,
-    &kSourceNoShiftJis,
-    &kSourceEmpty,
-    &kNoSource,
-    &kPageIsSource,
-    &kCannotWritePage,
-    &kPageWriteFailed,
-    &kLineTooLong,
-    &kPlainTextTooLong,
-    &kImageTooLong,
-    &kAnchorTooLong,
-    &kInlineTooLong,
-    &kInlineTooManyLines,
-    &kLayoutTooLong,
-    &kLayoutTooManyLines,
-    &kConverted,
-    &kBytes,
-    &kBanner,
-    &kHeader,
-    &kInstruction1,
-    &kInstruction2,
-    &kNoFiles,
-    &kCannotEnter,
-    &kPathTooLong,
-    &kNoWorkingDirectory,
-    &kParentName,
-    &kUpToDateMark,
-    &kRuleDash,
-    &kBullet,
-    &kHalfWidthBullet,
-    &kFullWidthSpace,
+    &kSourceTooLarge,  &kSourceTooLarge64,
+    &kSourceNotUtf8,   &kSourceNoShiftJis,
+    &kSourceEmpty,     &kNoSource,
+    &kPageIsSource,    &kNotAPage,
+    &kCannotWritePage, &kPageWriteFailed,
+    &kLineTooLong,     &kPlainTextTooLong,
+    &kImageTooLong,    &kAnchorTooLong,
+    &kInlineTooLong,   &kInlineTooManyLines,
+    &kLayoutTooLong,   &kLayoutTooManyLines,
+    &kConverted,       &kBytes,
+    &kBanner,          &kHeader,
+    &kInstruction1,    &kInstruction2,
+    &kNoFiles,         &kCannotEnter,
+    &kPathTooLong,     &kNoWorkingDirectory,
+    &kParentName,      &kUpToDateMark,
+    &kRuleDash,        &kBullet,
+    &kHalfWidthBullet, &kFullWidthSpace,
 };
 
 }  // namespace text

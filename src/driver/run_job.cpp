@@ -9,6 +9,7 @@
 #include "document/current_directory.h"
 #include "document/job_buffers.h"
 #include "document/load_source.h"
+#include "document/may_replace.h"
 #include "document/utf8_source.h"
 #include "document/write_page.h"
 #include "driver/show_report.h"
@@ -150,6 +151,12 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
   }
   if (NamesSameFile(inputName, outputName)) {
     ShowMessage(JobMessage::kPageIsSource);
+    return JobOutcome::kNotWritten;
+  }
+  // Two names, or a page name cut from the source's, may name a text or a
+  // file of any other kind: only a page is ever replaced by a page.
+  if (!MayReplace(outputName)) {
+    ShowMessage(JobMessage::kPageNotAPage);
     return JobOutcome::kNotWritten;
   }
 

@@ -65,6 +65,15 @@ const char* FailureReason();
 // hard link, a symbolic link).
 bool SameFile(const char* dosPathA, const char* dosPathB);
 
+// What stands under a name before a page replaces it: up to `room` bytes
+// of the regular file the path names (through symbolic links) into `out`,
+// from its start, or with `fromEnd` its last ones; their count (0 for an
+// empty file). kNoRegularFile when there is none (nothing, a directory, a
+// device, a FIFO), kUnreadableFile when its bytes cannot be read.
+inline constexpr int kNoRegularFile = -1;
+inline constexpr int kUnreadableFile = -2;
+int ReadFileBytes(const char* dosPath, bool fromEnd, char* out, int room);
+
 // ---- Directory search ----------------------------------------------------
 
 struct FindRecord {

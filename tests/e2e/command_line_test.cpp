@@ -152,6 +152,60 @@ TEST(CommandLine, TheSourceIsNeverOverwritten) {
   }
 }
 
+TEST(CommandLine, OnlyAPageIsReplacedByAPage) {
+  const std::string refused = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙでないﾌｧｲﾙには書き込みません\n") + kEnd;
+  const std::string headless = std::string(990, 'x') + "\r\n</BODY></HTML>\r\n";  // a title too long for its head
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string there;  // the file under the page's name beforehand
+    bool replaced;
+  };
+  const Case cases[] = {
+      // What `tamsek *.txt` does in a folder of two texts.
+      {"a text as the second name", {"shop.txt", "passwd.txt"}, "root:x:0:0\n", false},
+      {"a text under the page's name", {"shop.txt"}, "notes\r\n", false},
+      {"data", {"shop.txt", "logo.png"}, "\x89PNG\r\n\x1a\n", false},
+      {"a byte order mark before text", {"shop.txt", "a.htm"}, "\xef\xbb\xbfnotes <b>", false},
+      {"blanks only", {"shop.txt", "a.htm"}, " \r\n\t\n", false},
+      {"empty", {"shop.txt", "a.htm"}, "", true},
+      {"a page", {"shop.txt"}, "<HTML><HEAD><TITLE>old</TITLE></HEAD><BODY>\r\n</BODY></HTML>\r\n", true},
+      {"a page after blanks and a byte order mark", {"shop.txt", "a.htm"}, "\xef\xbb\xbf \r\n\t<!DOCTYPE html>", true},
+      {"a page of ours without its head", {"shop.txt"}, headless, true},
+      {"another case of the page's name", {"shop.txt", "A.HTM"}, "<p>", true},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "shop.txt", "title\n");
+    const std::string target = c.args.size() == 2 ? c.args[1] : "shop.htm";
+    const std::string onDisk = target == "A.HTM" ? "a.htm" : target;
+    WriteFile(dir / onDisk, c.there);
+    auto r = RunTamsek(dir.path(), c.args);
+    if (c.replaced) {
+      EXPECT_EQ(r.status, 0) << c.what << ": " << test::Utf8(r.output);
+      EXPECT_EQ(ReadFile(dir / onDisk), test::OnDisk("<HTML><HEAD><TITLE>title</TITLE></HEAD><BODY>\n</BODY></HTML>\n"))
+          << c.what;
+    } else {
+      EXPECT_EQ(r.status, 1) << c.what;
+      EXPECT_EQ(r.output, refused) << c.what;
+      EXPECT_EQ(ReadFile(dir / onDisk), c.there) << c.what;
+    }
+    EXPECT_EQ(ListDir(dir.path()).size(), 2u) << c.what;
+  }
+}
+
+TEST(CommandLine, TheTestForAPageFollowsLinksAndLeavesDevicesAlone) {
+  TempDir dir;
+  WriteFile(dir / "shop.txt", "title\n");
+  WriteFile(dir / "notes.txt", "notes\n");
+  ASSERT_EQ(symlink("notes.txt", (dir / "notes.htm").c_str()), 0);
+  auto linked = RunTamsek(dir.path(), {"shop.txt", "notes.htm"});
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(ReadFile(dir / "notes.txt"), "notes\n");
+  auto device = RunTamsek(dir.path(), {"shop.txt", "/dev/null"});
+  EXPECT_EQ(device.status, 0) << test::Utf8(device.output);
+}
+
 TEST(CommandLine, WriteFailuresKeepWhatWasThere) {
   const std::string cannotOpen = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n") + kEnd;
   const std::string failed = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n") + kEnd;

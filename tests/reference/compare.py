@@ -599,12 +599,16 @@ class Runner:
         self.env = dict(os.environ, LC_ALL="C", LANG="C")
         self.env.pop("LANGUAGE", None)
 
-    def run(self, raw, in_name="in.txt", out_name="out.htm", write=None, page_at=None):
+    def run(self, raw, in_name="in.txt", out_name="out.htm", write=None, page_at=None,
+            existing=None):
         for name in os.listdir(self.dir):
             os.remove(os.path.join(self.dir, name))
         if raw is not None:
             with open(os.path.join(self.dir, "in.txt"), "wb") as f:
                 f.write(raw)
+        if existing is not None:
+            with open(os.path.join(self.dir, out_name), "wb") as f:
+                f.write(existing)
         proc = subprocess.run([self.binary, in_name, out_name], cwd=self.dir, env=self.env,
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=60)
@@ -634,7 +638,8 @@ def differences(runner, raw, **names):
     same = names.get("out_name", "out.htm").lower() == "in.txt"
     want_con, want_page, want_rc = model.run_job(raw, in_name, out_name, same_file=same,
                                                 any_marker=EITHER_MARKER,
-                                                write=names.get("write"))
+                                                write=names.get("write"),
+                                                existing=names.get("existing"))
     if names.get("page_at") == "":
         want_page = None
     tags = []
@@ -774,6 +779,14 @@ DRIVER_CASES = [
     ("output refuses its bytes", b"abc\n", {"out_name": "/dev/full", "write": "fails",
                                             "page_at": ""}),
     ("output is a device", b"abc\n", {"out_name": "/dev/null", "page_at": ""}),
+    ("output is a text", b"abc\n", {"existing": b"root:x:0:0:root:/root:/bin/sh\n"}),
+    ("output is data", b"abc\n", {"existing": b"\x89PNG\r\n\x1a\n\0\0"}),
+    ("output is blank", b"abc\n", {"existing": b" \r\n\t"}),
+    ("output is empty", b"abc\n", {"existing": b""}),
+    ("output is a page", b"abc\n", {"existing": b"\xef\xbb\xbf\r\n <html>old</html>"}),
+    ("output is a page without its head", b"abc\n",
+     {"existing": b"x" * 990 + b"\r\n</BODY></HTML>\r\n"}),
+    ("output is a text, source missing", None, {"existing": b"notes\n"}),
 ]
 
 

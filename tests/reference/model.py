@@ -46,6 +46,7 @@ MSG_EMPTY = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"
 MSG_CANNOT_WRITE = "ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n"
 MSG_WRITE_FAILED = "ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n"
 MSG_SAME_FILE = "ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n"
+MSG_NOT_A_PAGE = "ｴﾗｰ:htmﾌｧｲﾙでないﾌｧｲﾙには書き込みません\n"
 
 DONE = "変換が終了しました\n"
 BYTES = "ﾊﾞｲﾄ"
@@ -638,12 +639,28 @@ def report(con, n, w, in_name, out_name):
     con.out += GREEN + sj("{}% {}{}\n".format(p, w, BYTES))
 
 
+def replaceable(existing):
+    """Whether a page may replace the regular file holding `existing`: it is
+    empty, or a page by its start (after blanks and a UTF-8 byte order mark,
+    within 512 bytes) or by its end ("</HTML>" and blanks)."""
+    if not existing:
+        return True
+    head = existing[:512]
+    if head.startswith(b"\xef\xbb\xbf"):
+        head = head[3:]
+    blanks = b" \t\r\n\f"
+    if head.lstrip(blanks)[:1] == b"<":
+        return True
+    return existing[-32:].rstrip(blanks).lower().endswith(b"</html>")
+
+
 def run_job(raw, in_name=b"in.txt", out_name=b"out.htm", same_file=False,
-            any_marker=False, write=None):
+            any_marker=False, write=None, existing=None):
     """(console bytes, page bytes on disk or None, exit status) of a
     command-line run on a source file holding `raw` (None: no such file).
     `write` is "cannot open" or "fails" for an output that cannot be created
-    or that refuses its bytes."""
+    or that refuses its bytes; `existing` what a regular file under the
+    page's name holds beforehand."""
     con = Console()
     page = None
     status = 1
@@ -657,6 +674,9 @@ def run_job(raw, in_name=b"in.txt", out_name=b"out.htm", same_file=False,
             con.yellow(MSG_EMPTY)
         elif same_file:
             con.yellow(MSG_SAME_FILE)
+        elif existing is not None and not replaceable(existing):
+            con.yellow(MSG_NOT_A_PAGE)
+            page = existing
         else:
             before = len(con.out)
             inner = convert(doc, con, any_marker)
@@ -669,6 +689,8 @@ def run_job(raw, in_name=b"in.txt", out_name=b"out.htm", same_file=False,
                 page = inner.replace(b"\n", b"\r\n")
                 report(con, n, len(inner), in_name, out_name)
                 status = 2 if limited else 0
+    if page is None and existing is not None:
+        page = existing  # no page written: what was there stays
     con.out += WHITE + RESET + SHOW_CURSOR
     return bytes(con.out), page, status
 
