@@ -157,6 +157,42 @@ TEST_F(PageNames, ALoopOfLinksCannotBeOpened) {
   }
 }
 
+// In a directory anyone may write to (such as /tmp), a link of another user
+// is not followed: it could point the page at any file of the user's. A
+// link of the user's own, or of the directory's owner, is.
+TEST_F(PageNames, ALinkOfAnotherUserInASharedDirectoryIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a link to another owner";
+  constexpr uid_t kOther = 65534;
+  const std::string shared = dir_ / "shared";
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  WriteFile(dir_ / "precious", kOldPage);
+  for (const bool unnamed : test::WriteModes(dir_.path())) {
+    for (const bool dangling : {false, true}) {
+      const std::string target = dir_ / (dangling ? "made.htm" : "precious");
+      for (const uid_t owner : {kOther, uid_t{0}}) {
+        const std::string what = std::string(Mode(unnamed)) + (dangling ? ", dangling" : ", to a file") +
+                                 (owner == 0 ? ", own" : ", other's");
+        ASSERT_EQ(symlink(target.c_str(), (shared + "/page.htm").c_str()), 0);
+        ASSERT_EQ(lchown((shared + "/page.htm").c_str(), owner, owner), 0);
+        const auto r = Convert(shared + "/page.htm", unnamed);
+        EXPECT_EQ(r.exitStatus, owner == 0 ? 0 : 1) << what << ": " << r.output;
+        if (owner != 0) {
+          EXPECT_EQ(r.output, kCannotOpen) << what;
+        }
+        EXPECT_TRUE(IsLink(shared + "/page.htm")) << what;
+        EXPECT_EQ(FileExists(target) ? ReadFile(target) : "(none)", owner == 0 ? page_
+                                                                    : dangling ? "(none)"
+                                                                               : kOldPage)
+            << what;
+        unlink((shared + "/page.htm").c_str());
+        WriteFile(dir_ / "precious", kOldPage);
+        unlink((dir_ / "made.htm").c_str());
+      }
+    }
+  }
+}
+
 // A replaced page keeps its permission bits, and as root also its owner and
 // group.
 TEST_F(PageNames, AReplacedPageKeepsItsOwnerGroupAndMode) {

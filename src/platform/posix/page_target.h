@@ -15,8 +15,9 @@ struct PageTarget {
 
 // Follows the links that `path` (a host path) ends in, into out. A link
 // whose target is missing names that target, which the write then creates;
-// a loop of links, or a directory on the way that cannot be looked in, is
-// false. The path itself is not touched.
+// a loop of links, a directory on the way that cannot be looked in, or a
+// link of another user in a directory anyone may write to, is false. The
+// path itself is not touched.
 bool FindPageTarget(const char* path, char* out, std::size_t room, PageTarget& target);
 
 }  // namespace tamsek::host
