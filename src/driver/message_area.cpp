@@ -42,11 +42,17 @@ void BeginMessage() {
   Record.next = SetConsoleSink(RecordAndWrite);
 }
 
-void EndMessage() { SetConsoleSink(Record.next); }
+// Kept from the end of every message, so that also a signal that ends the
+// program finds it.
+void EndMessage() {
+  SetConsoleSink(Record.next);
+  KeepMessageAfterScreen({});
+}
 
 void ForgetMessage() {
   Record.used = 0;
   Record.cut = false;
+  host::KeepAfterScreen(nullptr, 0);
 }
 
 void KeepMessageAfterScreen(std::string_view last) {

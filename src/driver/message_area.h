@@ -1,7 +1,7 @@
 // The message area from row 17 on: a job's messages and report, the
-// browser's own errors. What it shows since the last key is kept, so that a
-// program that then ends without another key can show it again on the
-// shell's screen, which the full screen hid.
+// browser's own errors. What it shows since the last key is kept for the
+// host, so that a program that ends before another key (an empty list, a
+// signal) shows it again on the shell's screen, which the full screen hid.
 #pragma once
 
 #include <string_view>
@@ -16,8 +16,8 @@ void EndMessage();
 // A key was read: the area is cleared, nothing is kept.
 void ForgetMessage();
 
-// Hands the kept text, followed by `last` (the program's final message), to
-// the host for the shell's screen.
+// Hands the kept text, followed by `last` (the program's final message, or
+// nothing), to the host for the shell's screen.
 void KeepMessageAfterScreen(std::string_view last);
 
 }  // namespace tamsek

@@ -122,8 +122,9 @@ void EndScreen();
 // On a terminal the full screen is the terminal's alternate screen, so the
 // shell's own screen comes back when it ends. `bytes` (Shift-JIS and escape
 // sequences, as for ConsoleOut) are written again on the shell's screen
-// when the program ends: the message that ended it, which the full screen
-// took away. Each call replaces the last; nothing on other outputs.
+// when the program ends, however it ends: the message it still shows, which
+// the full screen took away. Each call replaces the last (n 0: nothing);
+// nothing on other outputs.
 void KeepAfterScreen(const char* bytes, std::size_t n);
 
 // Called when the screen was given back to the shell and taken again (a

@@ -268,6 +268,29 @@ TEST_F(TmuxTest, SignalsGiveTheTerminalBack) {
   }
 }
 
+TEST_F(TmuxTest, AReportStillShownStaysOnTheShellScreenWhenASignalEndsTheBrowser) {
+  for (const char* how : {"C-c", "SIGTERM", "Escape"}) {
+    TmuxSession t(dir_.path());
+    ASSERT_TRUE(UntilStarted(t));
+    t.Choose(IndexOf("memo.txt"));
+    t.Keys("Enter");
+    ASSERT_TRUE(t.UntilRow(17, "変換が終了しました")) << how;
+    if (std::string(how) == "SIGTERM") {
+      kill(t.Pid(), SIGTERM);
+    } else {
+      t.Keys(how);
+    }
+    t.WaitForExit();
+    ASSERT_TRUE(t.ShellScreenBack()) << how;
+    // ESC is a key: it cleared the report first.
+    const bool kept = std::string(how) != "Escape";
+    EXPECT_EQ(t.Row(1), kept ? "変換が終了しました" : "") << how << "\n" << test::Utf8(t.Tmux("capture-pane -p -t 0"));
+    EXPECT_EQ(t.Row(2).find("memo.txt") != std::string::npos, kept) << how;
+    EXPECT_EQ(t.Row(3).find("memo.htm") != std::string::npos, kept) << how;
+    test::Shell("rm -f " + ShellQuote(dir_ / "memo.htm"));
+  }
+}
+
 TEST_F(TmuxTest, SuspendedAndResumedTheScreenWorksAgain) {
   TmuxSession t(dir_.path());
   ASSERT_TRUE(UntilStarted(t));

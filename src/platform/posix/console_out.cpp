@@ -240,6 +240,16 @@ void ConsoleFlush() {
 
 bool ConsoleLost() { return gConsole.lost; }
 
+std::size_t ConsoleForm(const char* bytes, std::size_t n, char* out, std::size_t room) {
+  ConsoleFlush();
+  ConsoleOut(bytes, n);
+  const std::size_t used = static_cast<std::size_t>(gConsole.used);
+  gConsole.used = 0;
+  if (used > room) return 0;
+  std::memcpy(out, gConsole.buffer, used);
+  return used;
+}
+
 void StartConsole(bool toError) {
   gConsole.fd = toError ? STDERR_FILENO : STDOUT_FILENO;
   Setup();

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/posix/console_out.h"
 #include "platform/posix/end_signals.h"
 #include "platform/posix/terminal_state.h"
 #include "platform/posix/write_all.h"
@@ -30,8 +31,12 @@ bool gLookAtSize = false;  // once, after the program's own first drawing
 bool gWaitsForSize = false;
 int gWake[2] = {-1, -1};
 void (*gRedraw)() = nullptr;
-char gKept[2048];
-std::size_t gKeptLen = 0;
+// The message kept for the shell's screen, as the terminal takes it, in
+// two buffers: the main flow fills the one not in force and then switches,
+// so a handler always finds a whole one.
+char gKept[2][4096];
+std::size_t gKeptLen[2] = {0, 0};
+volatile sig_atomic_t gKeptInForce = 0;
 
 struct sigaction gPrevious[NSIG];  // by signal number
 struct sigaction gPreviousTstp;
@@ -88,11 +93,14 @@ constexpr char kEnterAlternate[] = "\x1b[?1049h";
 constexpr char kLeaveAlternate[] = "\x1b[?1049l";
 
 // Async-signal-safe. The modes come first: they matter most and never
-// wait for the terminal.
-void GiveBack(int when) {
+// wait for the terminal. Ending, the kept message goes to the shell's
+// screen.
+void GiveBack(int when, bool ending) {
   if (gHaveSaved) tcsetattr(STDIN_FILENO, when, &gSaved);
   if (gOutputIsTerminal) {
     WriteFixed(kLeaveAlternate, sizeof kLeaveAlternate - 1);
+    const int kept = gKeptInForce;
+    if (ending && gKeptLen[kept] > 0) WriteFixed(gKept[kept], gKeptLen[kept]);
     WriteFixed(kPlainCursor, sizeof kPlainCursor - 1);
   }
 }
@@ -123,7 +131,7 @@ void OnEndSignal(int sig, siginfo_t* info, void* context) {
   gInHandler = 1;
   if (gActive) {
     gActive = 0;
-    GiveBack(TCSANOW);
+    GiveBack(TCSANOW, true);
   }
   PassOn(sig, gPrevious[sig], info, context);
 }
@@ -132,7 +140,7 @@ void OnSuspend(int) {
   const int savedErrno = errno;
   const bool active = gActive != 0;
   gInHandler = 1;
-  if (active) GiveBack(TCSANOW);
+  if (active) GiveBack(TCSANOW, false);
   gInHandler = 0;
   signal(SIGTSTP, SIG_DFL);
   sigset_t tstp;
@@ -216,7 +224,7 @@ void BeginScreen() {
   gResized = 0;
   gLookAtSize = gOutputIsTerminal;
   gWaitsForSize = false;
-  gKeptLen = 0;
+  gKeptLen[gKeptInForce] = 0;
   ConsoleFlush();  // what came before stays on the shell's screen
   TakeScreen();
   gActive = 1;
@@ -227,17 +235,7 @@ void EndScreen() {
   if (!gActive) return;
   ConsoleFlush();
   gActive = 0;
-  // Keys typed at the browser are not for the shell.
-  if (gHaveSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSaved);
-  if (gOutputIsTerminal) {
-    WriteFixed(kLeaveAlternate, sizeof kLeaveAlternate - 1);
-    if (gKeptLen > 0) {
-      ConsoleOut(gKept, gKeptLen);
-      if (gKept[gKeptLen - 1] != '\n') ConsoleOut("\n", 1);
-      ConsoleFlush();
-    }
-    WriteFixed(kPlainCursor, sizeof kPlainCursor - 1);
-  }
+  GiveBack(TCSAFLUSH, true);  // keys typed at the browser are not for the shell
   ForEachEndSignal([](int sig) { sigaction(sig, &gPrevious[sig], nullptr); });
   sigaction(SIGTSTP, &gPreviousTstp, nullptr);
   sigaction(SIGCONT, &gPreviousCont, nullptr);
@@ -247,8 +245,18 @@ void EndScreen() {
 void SetRedraw(void (*redraw)()) { gRedraw = redraw; }
 
 void KeepAfterScreen(const char* bytes, std::size_t n) {
-  gKeptLen = n <= sizeof gKept ? n : 0;  // never half a character or sequence
-  std::memcpy(gKept, bytes, gKeptLen);
+  if (!gActive) return;
+  const int next = 1 - gKeptInForce;
+  gKeptLen[next] = 0;
+  char text[2048];
+  // Whole or not at all: never half a character or sequence. It ends its
+  // line, so the shell's prompt comes below it.
+  if (gOutputIsTerminal && n > 0 && n < sizeof text) {
+    std::memcpy(text, bytes, n);
+    if (text[n - 1] != '\n') text[n++] = '\n';
+    gKeptLen[next] = ConsoleForm(text, n, gKept[next], sizeof gKept[next]);
+  }
+  gKeptInForce = next;
 }
 
 int ResumeWakeFd() { return gActive ? gWake[0] : -1; }

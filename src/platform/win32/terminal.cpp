@@ -119,8 +119,8 @@ void EndScreen() {
 }
 
 void KeepAfterScreen(const char* bytes, std::size_t n) {
-  gKeptLen = n <= sizeof gKept ? n : 0;  // never half a character or sequence
-  std::memcpy(gKept, bytes, gKeptLen);
+  gKeptLen = n <= sizeof gKept ? n : 0;                   // never half a character or sequence
+  if (gKeptLen > 0) std::memcpy(gKept, bytes, gKeptLen);  // nothing kept: bytes may be null
 }
 
 // A console program is never suspended and resumed: nothing to redraw for.
