@@ -21,7 +21,8 @@ bool StartsWith(const char* text, int length, std::string_view piece) {
 }
 
 // One line of a right-aligned or centred run.
-void AlignedLine(ByteSink& out, const char* text, int length, char* kinds, int i) {
+template <typename Sink>
+void AlignedLine(Sink& out, const char* text, int length, char* kinds, int i) {
   const char x = kinds[i];
   const std::string_view word = x == kRightAlignedLine ? "RIGHT" : "CENTER";
   const char next = KindAt(kinds, i + 1);
@@ -48,9 +49,8 @@ void AlignedLine(ByteSink& out, const char* text, int length, char* kinds, int i
   }
 }
 
-}  // namespace
-
-int LayoutLine(JobBuffers& job, int i, const char* text, int length, ByteSink& out) {
+template <typename Sink>
+int Layout(JobBuffers& job, int i, const char* text, int length, Sink& out) {
   char* kinds = job.LineKinds;
   const int start = out.Length();
 
@@ -141,6 +141,21 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, ByteSink& o
       break;
   }
   return out.Length() - start;
+}
+
+// The most tags a line gets: the page head and the title's end.
+constexpr int kLineTagsRoom = 48;
+
+}  // namespace
+
+int LayoutLine(JobBuffers& job, int i, const char* text, int length, ByteSink& out) {
+  // Where the line with its tags surely fits, its room is tested once
+  // rather than for every tag.
+  if (out.Room() < length + kLineTagsRoom) return Layout(job, i, text, length, out);
+  UntestedSink fast(out);
+  const int n = Layout(job, i, text, length, fast);
+  out = ByteSink(fast);
+  return n;
 }
 
 }  // namespace tamsek

@@ -80,7 +80,12 @@ bool Put(char* out, std::size_t room, std::size_t& len, const char* text, std::s
 }  // namespace
 
 bool GetWorkingDirectory(char* out, int room) {
-  gWorking = WorkingDirectory{};
+  // Field by field: clearing both paths whole would cost more than the
+  // rest of a small conversion's start-up.
+  gWorking.known = false;
+  gWorking.driveC = false;
+  gWorking.host[0] = '\0';
+  gWorking.dos[0] = '\0';
   if (getcwd(gWorking.host, sizeof gWorking.host) == nullptr) {
     // Gone: nothing can be named in it. Any other failure (a path longer
     // than the host can give) leaves the directory itself usable as c:.
