@@ -1,0 +1,314 @@
+// Pages as a real browser engine reads them: Chromium, headless, loads each
+// page and prints the document it built (--dump-dom). Only the program's
+// elements and attributes may be in it, no script may have run, and the
+// example's text, links and images stand where its source put them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace tamsek {
+namespace {
+
+using test::ReadFile;
+using test::RunTamsek;
+using test::Shell;
+using test::ShellQuote;
+using test::TempDir;
+using test::WriteFile;
+
+struct Element {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> attributes;  // values with their references read
+  std::string text;                                             // of an A element: the text inside it
+};
+
+struct Dom {
+  std::vector<Element> elements;   // start tags in document order
+  std::string text;                // all text, references read, with no white space at all
+  std::string title;               // the text of the TITLE element
+  std::vector<std::string> other;  // comments and whatever else is not an element or text
+};
+
+// UTF-8 text as the bytes Chromium prints.
+std::string U8(std::u8string_view s) { return std::string(s.begin(), s.end()); }
+
+// The few references Chromium writes when it prints a document.
+std::string Unescape(const std::string& s) {
+  static const std::pair<const char*, const char*> kRefs[] = {
+      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&nbsp;", " "}};
+  std::string out;
+  for (std::size_t k = 0; k < s.size();) {
+    bool matched = false;
+    for (const auto& [ref, c] : kRefs) {
+      const std::string r(ref);
+      if (s.compare(k, r.size(), r) == 0) {
+        out += c;
+        k += r.size();
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) out += s[k++];
+  }
+  return out;
+}
+
+// Text without spaces, line ends, tabs, no-break spaces or full-width spaces.
+std::string Squeezed(const std::string& utf8) {
+  std::string out;
+  for (std::size_t k = 0; k < utf8.size();) {
+    if (utf8[k] == ' ' || utf8[k] == '\n' || utf8[k] == '\t' || utf8[k] == '\r') {
+      ++k;
+    } else if (utf8.compare(k, 2, "\xc2\xa0") == 0) {
+      k += 2;
+    } else if (utf8.compare(k, 3, "\xe3\x80\x80") == 0) {
+      k += 3;
+    } else {
+      out += utf8[k++];
+    }
+  }
+  return out;
+}
+
+// Chromium prints a document in the HTML serialization: every '<' begins a
+// tag, comment or declaration, and attribute values stand in double quotes.
+Dom ReadDom(const std::string& html) {
+  Dom dom;
+  int openAnchor = -1;
+  bool inTitle = false;
+  for (std::size_t k = 0; k < html.size();) {
+    if (html[k] != '<') {
+      const std::size_t next = html.find('<', k);
+      const std::string text = Unescape(html.substr(k, next - k));
+      dom.text += Squeezed(text);
+      if (openAnchor >= 0) dom.elements[static_cast<std::size_t>(openAnchor)].text += text;
+      if (inTitle) dom.title += text;
+      k = next == std::string::npos ? html.size() : next;
+      continue;
+    }
+    const std::size_t end = html.find('>', k);
+    if (end == std::string::npos) {
+      dom.other.push_back(html.substr(k));
+      break;
+    }
+    const std::string tag = html.substr(k + 1, end - k - 1);
+    k = end + 1;
+    if (tag.empty() || tag[0] == '!' || tag[0] == '?') {
+      dom.other.push_back("<" + tag + ">");
+      continue;
+    }
+    if (tag[0] == '/') {
+      if (tag == "/a") openAnchor = -1;
+      if (tag == "/title") inTitle = false;
+      continue;
+    }
+    Element e;
+    std::size_t p = 0;
+    while (p < tag.size() && tag[p] != ' ') e.name += tag[p++];
+    while (p < tag.size()) {
+      while (p < tag.size() && tag[p] == ' ') ++p;
+      std::string name;
+      while (p < tag.size() && tag[p] != '=' && tag[p] != ' ') name += tag[p++];
+      std::string value;
+      if (p < tag.size() && tag[p] == '=') {
+        const std::size_t close = tag.find('"', p + 2);
+        value = Unescape(tag.substr(p + 2, close - p - 2));
+        p = close == std::string::npos ? tag.size() : close + 1;
+      }
+      if (!name.empty()) e.attributes.emplace_back(name, value);
+    }
+    if (e.name == "a") openAnchor = static_cast<int>(dom.elements.size());
+    if (e.name == "title") inTitle = true;
+    dom.elements.push_back(e);
+  }
+  return dom;
+}
+
+// Chromium, or the reason there is none.
+std::string FindChromium(std::string& why) {
+  for (const char* name : {"chromium", "chromium-browser"}) {
+    const std::string path = Shell(std::string("command -v ") + name + " 2>/dev/null");
+    if (!path.empty()) return path.substr(0, path.find('\n'));
+  }
+  why = "chromium is not installed (Debian package chromium; tools/install-deps installs it with TAMSEK_WITH_EXTRAS=1)";
+  return "";
+}
+
+// The document Chromium builds from the page file.
+std::string DumpDom(const std::string& chromium, const std::string& page) {
+  TempDir profile;
+  std::string command = ShellQuote(chromium) +
+                        " --headless --disable-gpu --no-first-run --disable-background-networking"
+                        " --disable-component-update --disable-sync --disable-dev-shm-usage --user-data-dir=" +
+                        ShellQuote(profile.path());
+  // Chromium's sandbox refuses to start as root.
+  if (geteuid() == 0) command += " --no-sandbox";
+  command += " --dump-dom " + ShellQuote("file://" + page) + " 2>/dev/null";
+  int status = 0;
+  std::string dom = Shell(command, &status);
+  EXPECT_EQ(status, 0) << command;
+  return dom;
+}
+
+bool IsScriptAddress(std::string value) {
+  std::string kept;
+  for (char c : value) {
+    if (static_cast<unsigned char>(c) > 0x20) kept += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  for (const char* scheme : {"javascript:", "vbscript:", "data:"}) {
+    if (kept.rfind(scheme, 0) == 0) return true;
+  }
+  return false;
+}
+
+// Only the program's elements and attributes, and no script address.
+void ExpectOnlyOurMarkup(const Dom& dom, const std::string& what) {
+  static const std::vector<std::string> kElements = {"html", "head", "title", "body", "p",  "div", "br",  "hr", "ul",
+                                                     "ol",   "li",   "dl",    "dt",   "dd", "pre", "img", "a"};
+  static const std::vector<std::string> kAttributes = {"src", "href", "align", "accesskey"};
+  for (const auto& e : dom.elements) {
+    EXPECT_NE(std::find(kElements.begin(), kElements.end(), e.name), kElements.end()) << what << ": <" << e.name << ">";
+    for (const auto& [name, value] : e.attributes) {
+      EXPECT_NE(std::find(kAttributes.begin(), kAttributes.end(), name), kAttributes.end())
+          << what << ": " << name << " on <" << e.name << ">";
+      if (name == "src" || name == "href") {
+        EXPECT_FALSE(IsScriptAddress(value)) << what << ": " << value;
+      }
+    }
+  }
+  EXPECT_TRUE(dom.other.empty()) << what << ": " << (dom.other.empty() ? "" : dom.other[0]);
+}
+
+// The page the program makes of `source`, as Chromium reads it.
+Dom Converted(const std::string& chromium, const std::string& source) {
+  TempDir dir;
+  WriteFile(dir / "page.txt", source);
+  auto r = RunTamsek(dir.path(), {"page.txt"});
+  EXPECT_NE(r.status, 1) << test::Utf8(r.output);
+  return ReadDom(DumpDom(chromium, dir / "page.htm"));
+}
+
+class ChromiumDom : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    chromium_ = FindChromium(why);
+    if (chromium_.empty()) {
+      // CI installs it; anywhere else the test says why it did not run.
+      if (std::getenv("CI") != nullptr) FAIL() << why;
+      GTEST_SKIP() << why;
+    }
+  }
+  std::string chromium_;
+};
+
+std::vector<std::string> AttributesOf(const Element& e) {
+  std::vector<std::string> out;
+  for (const auto& [name, value] : e.attributes) out.push_back(name + "=" + value);
+  return out;
+}
+
+TEST_F(ChromiumDom, TheExampleKeepsItsTextLinksAndImages) {
+  const Dom dom = Converted(chromium_, ReadFile(TAMSEK_SOURCE_DIR "/examples/sakura.txt"));
+  ExpectOnlyOurMarkup(dom, "the example");
+  struct Link {
+    std::string element;
+    std::vector<std::string> attributes;
+    std::string text;
+  };
+  const std::vector<Link> expected = {
+      {"img", {"src=map.gif"}, ""},
+      {"a", {"href=tel:03-1234-5678", "accesskey=1"}, U8(u8"電話")},
+      {"a", {"href=mailto:info@sakura.example", "accesskey=2"}, U8(u8"メール")},
+      {"a", {"href=index.htm", "accesskey=#"}, U8(u8"トップへ")},
+      {"a", {"href=photos.htm"}, U8(u8"写真")},
+  };
+  std::vector<Link> found;
+  for (const auto& e : dom.elements) {
+    if (e.name == "img" || e.name == "a") found.push_back({e.name, AttributesOf(e), e.text});
+  }
+  ASSERT_EQ(found.size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(found[k].element, expected[k].element) << k;
+    EXPECT_EQ(found[k].attributes, expected[k].attributes) << k;
+    EXPECT_EQ(found[k].text, expected[k].text) << k;
+  }
+  // Every word of the source, in its order, and nothing else: the title,
+  // then the body without the markers of lists, rules, blocks and links.
+  const std::u8string text =
+      u8"さくら町商店街だより"
+      u8"春の大売り出しのお知らせです。今年も三月一日から始まります。"
+      u8"期間三月一日から三月十日まで場所さくら町中央通り"
+      u8"八百屋野菜の詰め合わせ魚屋朝どれの鮮魚パン屋焼きたてのパン"
+      u8"駅を出て右へ進みます二つ目の信号を左へ郵便局の向かいです"
+      u8"お問い合わせ電話またはメールトップへ・写真"
+      u8"営業時間午前9:00-午後7:00定休日水曜日"
+      u8"さくら町商店会令和八年三月ご来店をお待ちしております";
+  EXPECT_EQ(dom.text, U8(text));
+}
+
+TEST_F(ChromiumDom, HostileSourcesGiveNoMarkupAndRunNothing) {
+  // What would run sets an attribute on the body, or the title, where the
+  // document shows it.
+  std::string spaces;
+  for (int k = 0; k < 100; ++k) spaces += "    indented text that is long enough to fill the page\n";
+  struct Case {
+    const char* what;
+    std::string source;
+    std::vector<std::string> shown;  // texts that must stand in the page as text
+  };
+  const Case cases[] = {
+      {"an image source that ends its quotes", "t\n<\"onerror=document.body.style.background='red'//.gif>\n", {}},
+      {"a link target that ends its quotes", "t\n<x<a.htm\" onclick=\"alert(1)>\n", {}},
+      {"a script link",
+       "t\n<js<javascript:document.title='ran'.htm>\n<j<1: JavaScript:x.htm> <d<data:text/html,x.htm>\n",
+       {"<js<javascript:document.title='ran'.htm>", "<d<data:text/html,x.htm>"}},
+      {"a script image",
+       "t\n<javascript:document.title='ran'//.gif> <data:image/gif,x.gif>\n",
+       {"<javascript:document.title='ran'//.gif>"}},
+      {"tags of a text over the length limit",
+       "t\n" + spaces +
+           "<script>document.title='ran'</script>\n<top<index.htm>\n<img src=x onerror=document.title='ran'>\nend<R\n",
+       {"<script>document.title='ran'</script>", "<top<index.htm>"}},
+      {"a marker cut off by the escaping limit",
+       "t\n" + std::string(1018, 'a') + "<R\nimg src=x onerror=document.title='ran'>\n",
+       {}},
+      {"a line of links read in pieces",
+       "t\n" +
+           [] {
+             std::string links;
+             for (int k = 0; k < 80; ++k) links += "<a<b.htm> <c.gif>";
+             return links;
+           }() +
+           "\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    const Dom dom = Converted(chromium_, c.source);
+    ExpectOnlyOurMarkup(dom, c.what);
+    EXPECT_EQ(dom.title, "t") << c.what;
+    for (const auto& s : c.shown) EXPECT_NE(dom.text.find(Squeezed(s)), std::string::npos) << c.what << ": " << s;
+  }
+}
+
+TEST_F(ChromiumDom, EscapedAddressesReadBackAsTyped) {
+  const Dom dom = Converted(chromium_, "t\n<x<a.htm\" onclick=\"alert(1)> <s<shop.htm?item=1&size=2> <\"q&.gif>\n");
+  ExpectOnlyOurMarkup(dom, "escaped addresses");
+  std::vector<std::string> addresses;
+  for (const auto& e : dom.elements) {
+    for (const auto& [name, value] : e.attributes) addresses.push_back(name + "=" + value);
+  }
+  EXPECT_EQ(addresses, (std::vector<std::string>{"href=a.htm\" onclick=\"alert(1)", "href=shop.htm?item=1&size=2",
+                                                 "src=\"q&.gif"}));
+}
+
+}  // namespace
+}  // namespace tamsek
