@@ -41,7 +41,7 @@ class TmuxLongNames : public ::testing::Test {
 
   // The list of the directory: texts by their 8.3 names, then "←" and the
   // directory.
-  static constexpr int kMemo = 0, kNewsletter = 1, kReadme = 2, kHaruIndex = 3, kParent = 4, kDocuments = 5;
+  enum Row { kMemo, kNewsletter, kReadme, kHaruIndex, kParent, kDocuments };
 
   test::TempDir dir_;
   std::string home_;
