@@ -14,9 +14,10 @@ constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 bool StartsWithMark(const char* text, int n) { return n >= 3 && std::memcmp(text, kByteOrderMark, 3) == 0; }
 
-// Every character converts, and few two-byte characters have the lead bytes
-// 0xE0-0xFC (the rarer kanji and the extensions): UTF-8's Japanese, read as
-// Shift-JIS, has such a lead byte at nearly every character.
+// Every character converts, there are two-byte characters, and few of them
+// have the lead bytes 0xE0-0xFC (the rarer kanji and the extensions):
+// UTF-8's Japanese, read as Shift-JIS, has such a lead byte at nearly every
+// character, and its accented letters read as pairs of half-width katakana.
 bool PlausibleShiftJis(const char* text, int n) {
   int twoByte = 0;
   int high = 0;
@@ -29,7 +30,7 @@ bool PlausibleShiftJis(const char* text, int n) {
     }
     i += length;
   }
-  return high * 4 <= twoByte;
+  return twoByte > 0 && high * 4 <= twoByte;
 }
 
 }  // namespace

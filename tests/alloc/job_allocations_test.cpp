@@ -22,8 +22,8 @@
 
 #include "console/console_sink.h"
 #include "driver/run_job.h"
+#include "driver/run_program.h"
 #include "platform/host.h"
-#include "platform/posix/encoding.h"
 #include "support/test_support.h"
 
 #if defined(__has_feature)
@@ -241,10 +241,8 @@ TEST_F(JobAllocations, NamesFoundInAnotherCaseAndLinks) {
 TEST_F(JobAllocations, ShiftJisNames) {
   const std::string name = "\xe6\x97\xa5\xe8\xa8\x98.txt";  // 日記.txt on disk, in UTF-8
   WriteFile(dir_ / name, "title\n");
-  // The converter is opened once, on the first name that needs it; that is
-  // the one allocation of a run, and it happens here, before the count.
-  char host[64];
-  ASSERT_TRUE(host::SjisToUtf8(Sjis(u8"日記").c_str(), 4, host, sizeof host));
+  // The conversions are tables built into the program: the first name that
+  // needs one allocates nothing either.
   const Counted r = CountJob(Sjis(u8"日記.txt").c_str(), Sjis(u8"日記.htm").c_str());
   EXPECT_TRUE(r.written);
   EXPECT_EQ(r.allocations, 0);
@@ -278,24 +276,59 @@ TEST_F(JobAllocations, FailedJobs) {
   }
 }
 
-TEST_F(JobAllocations, TheHostConsole) {
-  // The real console, with standard output going nowhere. It sets itself up
-  // (locale, converter) on its first use in a run; the count starts after.
+// The whole program, from its start to the end of its first job, on the
+// real console (standard output going nowhere): nothing is set up lazily on
+// the way, in the C and in a UTF-8 locale, for ASCII and Shift-JIS names, for
+// a page on disk and on the standard output.
+TEST_F(JobAllocations, TheProgramFromStartUp) {
   WriteFile(dir_ / "memo.txt", "title\n" + Sjis(u8"本文\n"));
+  WriteFile(dir_ / "\xe6\x97\xa5\xe8\xa8\x98.txt", "title\n" + Sjis(u8"本文\n"));  // 日記.txt
+  WriteFile(dir_ / "utf8.txt", reinterpret_cast<const char*>(u8"題\n本文\n"));
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir_.path().c_str()), 0);
   SetConsoleSink(nullptr);
   fflush(stdout);
   const int savedOut = dup(STDOUT_FILENO);
+  const int savedErr = dup(STDERR_FILENO);
   const int null = open("/dev/null", O_WRONLY);
   dup2(null, STDOUT_FILENO);
+  dup2(null, STDERR_FILENO);
   close(null);
-  host::ConsoleOut("\x82\xa0", 2);
-  host::ConsoleFlush();
-  const Counted r = CountJob("memo.txt", "memo.htm");
-  host::ConsoleFlush();
+  struct Case {
+    const char* locale;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"C", {"memo.txt"}},
+      {"C.UTF-8", {"memo.txt"}},
+      {"C", {"\xe6\x97\xa5\xe8\xa8\x98.txt"}},
+      {"C.UTF-8", {"\xe6\x97\xa5\xe8\xa8\x98.txt"}},
+      {"en_US.UTF-8", {"-q", "--meta", "memo.txt", "-"}},
+      {"C.UTF-8", {"--from=utf-8", "--large", "utf8.txt"}},
+      {"C.UTF-8", {"-q", "missing.txt"}},
+      {"C", {"--each", "memo.txt", "\xe6\x97\xa5\xe8\xa8\x98.txt", "utf8.txt"}},
+  };
+  for (const auto& c : cases) {
+    setenv("LC_ALL", c.locale, 1);
+    std::vector<std::string> copies = {"tamsek"};
+    copies.insert(copies.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    gAllocations = 0;
+    gCounting = true;
+    RunProgram(static_cast<int>(copies.size()), argv.data());
+    host::ConsoleFlush();
+    gCounting = false;
+    EXPECT_EQ(gAllocations, 0) << c.locale << " " << c.args.back();
+  }
+  unsetenv("LC_ALL");
   dup2(savedOut, STDOUT_FILENO);
+  dup2(savedErr, STDERR_FILENO);
   close(savedOut);
-  EXPECT_TRUE(r.written);
-  EXPECT_EQ(r.allocations, 0);
+  close(savedErr);
+  ASSERT_EQ(chdir(cwd), 0);
 }
 
 }  // namespace

@@ -156,7 +156,12 @@ RunResult Run(const std::string& cwd, const std::vector<std::string>& args, std:
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
       if (const char* value = std::getenv(name)) envStrings.push_back(std::string(name) + "=" + value);
     }
-    for (const auto& e : env) envStrings.push_back(e);
+    // A variable given replaces the one set above.
+    for (const auto& e : env) {
+      const std::string name = e.substr(0, e.find('=') + 1);
+      std::erase_if(envStrings, [&name](const std::string& s) { return s.rfind(name, 0) == 0; });
+      envStrings.push_back(e);
+    }
     std::vector<char*> argv;
     std::string binary = TAMSEK_BINARY;
     argv.push_back(binary.data());

@@ -9,6 +9,7 @@
 #include "document/two_byte_char.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_name.h"
+#include "platform/posix/batch_index.h"
 #include "platform/posix/directory_listing.h"
 #include "platform/posix/directory_reader.h"
 #include "platform/posix/encoding.h"
@@ -174,11 +175,12 @@ bool FindName(const char* dir, const char* sjis, std::size_t n, char* host) {
     return found;
   }
   if (RecallLookup(st, key, found, host)) return found;
+  std::size_t stemLen;
+  if (BatchLookup(where, st, key, n, found, host) && (found || !IsAliasShaped(key, n, stemLen))) return found;
 
   const int fd = open(where, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   found = FindByPass(fd, key, n, host);
-  std::size_t stemLen;
   if (!found && IsAliasShaped(key, n, stemLen)) {
     // Aliases are given over the whole directory: list it.
     if (const Listing* listing = ListDirectory(fd, st, false)) FromListing(*listing, key, n, found, host);

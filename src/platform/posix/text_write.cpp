@@ -18,6 +18,7 @@
 #include "document/two_byte_char.h"
 #include "platform/host.h"
 #include "platform/host_room.h"
+#include "platform/posix/batch_index.h"
 #include "platform/posix/directory_listing.h"
 #include "platform/posix/host_path.h"
 #include "platform/posix/page_target.h"
@@ -265,7 +266,10 @@ bool FinishText(TextWriter& room) {
     if (done) writer.tempPath[0] = '\0';
   }
   writer.handle = -1;
-  if (done) ForgetDirectoryListing();
+  if (done) {
+    ForgetDirectoryListing();
+    BatchNoteNamed(writer.finalPath);
+  }
   return done;
 }
 
