@@ -87,12 +87,13 @@ TEST(Each, APageOfAnotherCaseIsReplacedInPlace) {
   // and a page written earlier in the run is found by a later job.
   TempDir dir;
   WriteFile(dir / "a.txt", "A\n");
-  WriteFile(dir / "A.HTM", "old");
+  const std::string old = "<HTML><HEAD><TITLE>old</TITLE></HEAD><BODY>\r\n</BODY></HTML>\r\n";
+  WriteFile(dir / "A.HTM", old);
   WriteFile(dir / "b.txt", "B\n");
   auto r = RunTamsekApart(dir.path(), {"-q", "--each", "a.txt", "b.txt", "B.TXT", "-"}, "S\n");
   EXPECT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(test::ListDir(dir.path()), (std::vector<std::string>{"A.HTM", "a.txt", "b.htm", "b.txt"}));
-  EXPECT_NE(ReadFile(dir / "A.HTM"), "old");
+  EXPECT_NE(ReadFile(dir / "A.HTM"), old);
   EXPECT_EQ(r.output, "<HTML><HEAD><TITLE>S</TITLE></HEAD><BODY>\r\n</BODY></HTML>\r\n") << "- as one of the names";
 }
 
