@@ -2,14 +2,18 @@
 
 #include <string_view>
 
+#include "document/byte_search.h"
+
 namespace tamsek {
 
 int EscapeAttribute(const char* value, int length, ByteSink& out) {
   const int start = out.Length();
   const char* run = value;
   const char* const end = value + length;
-  for (const char* p = value; p < end; ++p) {
-    if (*p != '&' && *p != '"') continue;
+  BlockScan<ByteMatches<'&', '"'>> scan(value);
+  for (const char* p = value;; ++p) {
+    p = scan.Next(p, end);
+    if (p == end) break;
     out.Append(run, static_cast<int>(p - run));
     out.Append(*p == '&' ? std::string_view("&amp;") : std::string_view("&quot;"));
     run = p + 1;

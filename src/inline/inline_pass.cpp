@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "console/job_messages.h"
 #include "document/byte_search.h"
 #include "document/byte_sink.h"
@@ -34,30 +38,57 @@ int ConvertSegment(const char* segment, int length, int kind, char lineKind, Byt
 // every bracket escaped but the alignment markers at the end of a line, so
 // no tag of the text reaches the page and the layout pass still finds the
 // markers. Nothing else changes, so nothing grows past the limit again.
+bool KeepsBracket(const char* p) { return *p == '<' && (p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0'); }
+
 int EscapeBrackets(const char* source, char* page) {
-  ByteSink sink(page, kPageRoom);
-  // The page has room for four bytes of every byte of the text (below).
-  UntestedSink out(sink);
   const char* const end = source + std::strlen(source);
-  const char* run = source;
-  BlockScan<ByteMatches<'<', '>'>> scan(source);
-  for (const char* p = source;; ++p) {
-    p = scan.Next(p, end);
-    if (p == end) break;
-    if (*p == '<' && (p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0')) continue;
-    out.Append(run, static_cast<int>(p - run));
-    out.Append(*p == '<' ? "&lt;" : "&gt;", 4);
-    run = p + 1;
+  const char* p = source;
+  char* o = page;
+#if defined(__SSE2__)
+  // Sixteen bytes are stored at a time and the block cut at its first
+  // bracket, where the next block starts. Loads and stores reach up to 15
+  // bytes past what counts, inside the page buffers (below).
+  while (p < end) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned brackets = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('<')), _mm_cmpeq_epi8(block, _mm_set1_epi8('>')))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+    const int left = static_cast<int>(end - p);
+    const int k = brackets != 0 ? __builtin_ctz(brackets) : 16;
+    if (k >= left) {
+      o += left;
+      break;
+    }
+    o += k;
+    p += k;
+    if (k == 16) continue;
+    if (KeepsBracket(p)) {
+      *o++ = *p++;
+      continue;
+    }
+    std::memcpy(o, *p == '<' ? "&lt;" : "&gt;", 4);
+    o += 4;
+    ++p;
   }
-  out.Append(run, static_cast<int>(end - run));
-  sink = ByteSink(out);
-  return sink.Terminate();
+#else
+  for (; p < end; ++p) {
+    if ((*p != '<' && *p != '>') || KeepsBracket(p)) {
+      *o++ = *p;
+      continue;
+    }
+    std::memcpy(o, *p == '<' ? "&lt;" : "&gt;", 4);
+    o += 4;
+  }
+#endif
+  *o = '\0';
+  return static_cast<int>(o - page);
 }
 
 }  // namespace
 
-// The text escaped whole fits as well: every byte of it a bracket.
-static_assert(4 * (kLargeSourceLimit + 1) < kPageRoom);
+// The text escaped whole fits as well: every byte of it a bracket, and
+// the sixteen bytes read and written at a time past its end.
+static_assert(4 * (kLargeSourceLimit + 1) + 16 < kPageRoom);
 
 // The longest result of a segment fits after a page at the document capacity.
 static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
