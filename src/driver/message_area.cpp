@@ -65,7 +65,7 @@ void KeepMessageAfterScreen(std::string_view last) {
   std::memcpy(kept, Record.text, used);
   if (used > 0 && kept[used - 1] != '\n') kept[used++] = '\n';  // each message on its own line
   if (last.size() > sizeof kept - used) last = {};
-  std::memcpy(kept + used, last.data(), last.size());
+  if (!last.empty()) std::memcpy(kept + used, last.data(), last.size());
   host::KeepAfterScreen(kept, used + last.size());
 }
 
