@@ -19,36 +19,19 @@ namespace {
 
 // ---- When something kept still holds -------------------------------------
 
-struct Stamp {
-  bool valid = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  timespec mtime{};
-  timespec readAt{};
-};
-
-timespec Now() {
+timespec Now(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
+  clock_gettime(clock, &now);
   return now;
 }
 
-// Nanoseconds from a to b, saturated.
-long long Between(const timespec& a, const timespec& b) {
-  return (static_cast<long long>(b.tv_sec) - a.tv_sec) * 1000000000LL + (b.tv_nsec - a.tv_nsec);
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-constexpr long long kSettled = 2000000000LL;  // the coarsest time stamps common file systems keep
-constexpr long long kFreshTrust = 1000000000LL;
-
-Stamp StampOf(const struct stat& st) { return Stamp{true, st.st_dev, st.st_ino, st.st_mtim, Now()}; }
-
-bool Holds(const Stamp& stamp, const struct stat& st) {
-  if (!stamp.valid || stamp.dev != st.st_dev || stamp.ino != st.st_ino || stamp.mtime.tv_sec != st.st_mtim.tv_sec ||
-      stamp.mtime.tv_nsec != st.st_mtim.tv_nsec) {
-    return false;
-  }
-  return Between(stamp.mtime, stamp.readAt) > kSettled || Between(stamp.readAt, Now()) < kFreshTrust;
+bool Holds(const DirectoryStamp& stamp, const struct stat& st) {
+  return stamp.settled && stamp.dev == st.st_dev && stamp.ino == st.st_ino && stamp.mtime.tv_sec == st.st_mtim.tv_sec &&
+         stamp.mtime.tv_nsec == st.st_mtim.tv_nsec;
 }
 
 // ---- The listing ---------------------------------------------------------
@@ -60,7 +43,7 @@ constexpr std::size_t kTextRoom = std::size_t{16} << 20;
 constexpr int kTableSlots = 2 * kMaxNames;  // open addressing, never more than half full
 
 struct Store {
-  Stamp stamp;
+  DirectoryStamp stamp;
   bool root = false;
   int count = 0;
   std::size_t used = 0;
@@ -297,7 +280,8 @@ bool Hidden(const char* name, std::size_t n) {
 
 bool Read(int fd, const struct stat& st, bool root) {
   gEverRead = true;
-  gStore.stamp = Stamp{};
+  gStore.stamp = DirectoryStamp{};
+  const DirectoryStamp stamp = StampDirectory(st);
   gStore.root = root;
   gStore.count = 0;
   gStore.used = 0;
@@ -372,7 +356,7 @@ bool Read(int fd, const struct stat& st, bool root) {
   gStore.count = kept;
   std::sort(gStore.names, gStore.names + gStore.count, DosOrder);
   MarkShown();
-  gStore.stamp = StampOf(st);
+  gStore.stamp = stamp;
   gListing = Listing{complete, gStore.count, gStore.names, gStore.text};
   return true;
 }
@@ -380,7 +364,7 @@ bool Read(int fd, const struct stat& st, bool root) {
 // ---- Remembered lookups --------------------------------------------------
 
 struct Remembered {
-  Stamp stamp;
+  DirectoryStamp stamp;
   bool found = false;
   char sjis[kHostNameRoom]{};
   char host[kHostNameRoom]{};
@@ -392,6 +376,26 @@ int gNextRecent = 0;
 bool gEverRemembered = false;
 
 }  // namespace
+
+DirectoryStamp StampDirectory(const struct stat& st) {
+  DirectoryStamp stamp;
+  stamp.dev = st.st_dev;
+  stamp.ino = st.st_ino;
+  stamp.mtime = st.st_mtim;
+  if (st.st_mtim.tv_nsec != 0) {
+#ifdef CLOCK_REALTIME_COARSE
+    stamp.settled = Before(st.st_mtim, Now(CLOCK_REALTIME_COARSE));
+#else
+    stamp.settled = Before(st.st_mtim, Now(CLOCK_REALTIME));
+#endif
+  } else {
+    // Whole seconds: a file system that keeps one or two.
+    timespec old = Now(CLOCK_REALTIME);
+    old.tv_sec -= 2;
+    stamp.settled = Before(st.st_mtim, old);
+  }
+  return stamp;
+}
 
 const Listing* HeldListing(const struct stat& st) { return Holds(gStore.stamp, st) ? &gListing : nullptr; }
 
@@ -437,13 +441,13 @@ bool RecallLookup(const struct stat& dir, const char* sjis, bool& found, char* h
   return false;
 }
 
-void RememberLookup(const struct stat& dir, const char* sjis, const char* hostName) {
+void RememberLookup(const DirectoryStamp& stamp, const char* sjis, const char* hostName) {
   const std::size_t n = std::strlen(sjis);
   if (n >= kHostNameRoom || (hostName != nullptr && std::strlen(hostName) >= kHostNameRoom)) return;
   gEverRemembered = true;
   Remembered& r = gRecent[gNextRecent];
   gNextRecent = (gNextRecent + 1) % kRemembered;
-  r.stamp = StampOf(dir);
+  r.stamp = stamp;
   std::memcpy(r.sjis, sjis, n + 1);
   r.found = hostName != nullptr;
   if (r.found) std::strcpy(r.host, hostName);
@@ -452,9 +456,9 @@ void RememberLookup(const struct stat& dir, const char* sjis, const char* hostNa
 void ForgetDirectoryListing() {
   // A conversion that never needed any of it should not touch its pages to
   // say so.
-  if (gEverRead) gStore.stamp.valid = false;
+  if (gEverRead) gStore.stamp.settled = false;
   if (!gEverRemembered) return;
-  for (Remembered& r : gRecent) r.stamp.valid = false;
+  for (Remembered& r : gRecent) r.stamp.settled = false;
 }
 
 }  // namespace tamsek::host

@@ -6,11 +6,11 @@
 // scan is named through the directories above it).
 //
 // Something kept holds while the directory has the device, inode and
-// modification time it had when it was read, provided that time was
-// already two seconds old then (so a later change shows as a later time on
-// any file system); a directory changed in the moments before it was read
-// is trusted for one second only. ForgetDirectoryListing drops everything
-// at once, for the program's own changes.
+// modification time it had when it was read, provided the clock had already
+// moved past that time when the reading began: any change after it then
+// carries a later time. (Time stamps in whole seconds must be two seconds
+// old, for file systems that keep two.) What was read from a directory
+// changed in that very moment serves only the call that read it.
 #pragma once
 
 #include <sys/stat.h>
@@ -19,6 +19,17 @@
 #include <cstdint>
 
 namespace tamsek::host {
+
+// A directory as it was when a reading of it began.
+struct DirectoryStamp {
+  bool settled = false;  // kept things hold (see above); false also when nothing was read
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec mtime{};
+};
+
+// Taken before a directory is read, from its stat.
+DirectoryStamp StampDirectory(const struct stat& st);
 
 struct ListedName {
   std::uint32_t text;         // offset in Listing::text: the host name, NUL, its Shift-JIS form, NUL
@@ -60,11 +71,11 @@ const ListedName* FindAliasStem(const Listing& listing, const char* stem, std::s
 // describes: true when there is one, with *found and the host name (room
 // kHostNameRoom) when the name was there.
 bool RecallLookup(const struct stat& dir, const char* sjis, bool& found, char* hostName);
-// hostName nullptr: the name is not there.
-void RememberLookup(const struct stat& dir, const char* sjis, const char* hostName);
+// hostName nullptr: the name is not there. stamp: taken before the lookup.
+void RememberLookup(const DirectoryStamp& stamp, const char* sjis, const char* hostName);
 
-// After the program itself changed a directory, whose time stamp may not
-// have moved on.
+// After the program itself changed a directory (on a network file system
+// its time stamp may come from another clock).
 void ForgetDirectoryListing();
 
 }  // namespace tamsek::host

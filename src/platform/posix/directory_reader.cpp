@@ -18,13 +18,11 @@ Buffer gBuffer;
 
 DirectoryReader::DirectoryReader(int fd) : fd_(fd) { lseek(fd_, 0, SEEK_SET); }
 
-bool DirectoryReader::NextBlock(const unsigned char*& begin, const unsigned char*& end) {
-  if (fd_ < 0) return false;
+DirectoryReader::Block DirectoryReader::NextBlock() {
+  if (fd_ < 0) return Block{nullptr, nullptr};
   const long got = syscall(SYS_getdents64, fd_, gBuffer.bytes, sizeof gBuffer.bytes);
-  if (got <= 0) return false;
-  begin = gBuffer.bytes;
-  end = gBuffer.bytes + got;
-  return true;
+  if (got <= 0) return Block{nullptr, nullptr};
+  return Block{gBuffer.bytes, gBuffer.bytes + got};
 }
 
 }  // namespace tamsek::host

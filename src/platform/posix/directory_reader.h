@@ -25,7 +25,12 @@ class DirectoryReader {
 
   // The next entry ("." and ".." included); false at the end or on an error.
   bool Next(Entry& entry) {
-    if (at_ == end_ && !NextBlock(at_, end_)) return false;
+    if (at_ == end_) {
+      const Block block = NextBlock();
+      if (block.begin == block.end) return false;
+      at_ = block.begin;
+      end_ = block.end;
+    }
     entry = EntryAt(at_);
     at_ += RecordLength(at_);
     return true;
@@ -33,8 +38,12 @@ class DirectoryReader {
 
   // The records as the kernel gives them, a block at a time, for a loop
   // that runs over every name of a large directory: records from begin to
-  // end, stepped by RecordLength, read by EntryAt.
-  bool NextBlock(const unsigned char*& begin, const unsigned char*& end);
+  // end, stepped by RecordLength, read by EntryAt; empty at the end.
+  struct Block {
+    const unsigned char* begin;
+    const unsigned char* end;
+  };
+  Block NextBlock();
 
   // struct linux_dirent64: inode (8), offset (8), record length (2),
   // type (1), then the NUL-terminated name.
@@ -42,6 +51,10 @@ class DirectoryReader {
     std::uint16_t length;
     std::memcpy(&length, record + 16, sizeof length);
     return length;
+  }
+  // The length of the record of a name of n bytes.
+  static constexpr std::uint16_t RecordLengthFor(std::size_t n) {
+    return static_cast<std::uint16_t>((kNameOffset + n + 1 + 7) & ~std::size_t{7});
   }
   static Entry EntryAt(const unsigned char* record) {
     return Entry{reinterpret_cast<const char*>(record + kNameOffset), RecordLength(record) - kNameOffset};

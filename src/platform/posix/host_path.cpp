@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "document/two_byte_char.h"
@@ -94,15 +95,16 @@ bool FromListing(const Listing& listing, const char* sjis, std::size_t n, bool& 
 }
 
 // Keeps the first in byte order of the names `matches` accepts, reading
-// every record of the directory in one tight loop.
+// every record of the directory in one tight loop. `length`, when not 0, is
+// the one record length a match can have.
 template <typename Matches>
-bool FirstMatch(int fd, char* best, Matches matches) {
+bool FirstMatch(int fd, char* best, std::uint16_t length, Matches matches) {
   bool found = false;
   DirectoryReader reader(fd);
-  const unsigned char* record;
-  const unsigned char* end;
-  while (reader.NextBlock(record, end)) {
-    for (; record < end; record += DirectoryReader::RecordLength(record)) {
+  for (DirectoryReader::Block block = reader.NextBlock(); block.begin != block.end; block = reader.NextBlock()) {
+    for (const unsigned char* record = block.begin; record < block.end;
+         record += DirectoryReader::RecordLength(record)) {
+      if (length != 0 && DirectoryReader::RecordLength(record) != length) continue;
       const DirectoryReader::Entry entry = DirectoryReader::EntryAt(record);
       if (!matches(entry)) continue;
       const std::size_t len = std::strlen(entry.name);
@@ -119,15 +121,14 @@ bool FirstMatch(int fd, char* best, Matches matches) {
 // Shift-JIS form is `sjis` but for ASCII case. Names that cannot match (of
 // another length, with other ASCII letters) are never converted.
 bool FindByPass(int fd, const char* sjis, std::size_t n, char* best) {
-  // A name has room - 8 to room - 1 bytes.
   if (IsAscii(sjis, n)) {
-    // An ASCII name of n bytes: anything else converts to other bytes. Its
-    // first byte with bit 5 set tells most names apart at once.
+    // An ASCII name of n bytes: anything else converts to other bytes. The
+    // length of its record and its first byte with bit 5 set tell most
+    // names apart at once.
     const char firstFolded = static_cast<char>(sjis[0] | 0x20);
-    return FirstMatch(fd, best, [=](const DirectoryReader::Entry& entry) {
+    return FirstMatch(fd, best, DirectoryReader::RecordLengthFor(n), [=](const DirectoryReader::Entry& entry) {
       const char* name = entry.name;
-      return (name[0] | 0x20) == firstFolded && entry.room - 1 - n < 8 && name[n] == '\0' &&
-             EqualFolded(name, sjis, n) && IsAscii(name, n);
+      return (name[0] | 0x20) == firstFolded && name[n] == '\0' && EqualFolded(name, sjis, n) && IsAscii(name, n);
     });
   }
   std::size_t lead = 0;
@@ -143,10 +144,10 @@ bool FindByPass(int fd, const char* sjis, std::size_t n, char* best) {
     }
   }
   const std::size_t tail = n - rest;
-  return FirstMatch(fd, best, [=](const DirectoryReader::Entry& entry) {
-    // Each character takes as many bytes in UTF-8 as in Shift-JIS, or more,
-    // but never more than three times as many; the ASCII before and after
-    // the rest is the same in both.
+  return FirstMatch(fd, best, 0, [=](const DirectoryReader::Entry& entry) {
+    // A name has room - 8 to room - 1 bytes. Each character takes as many
+    // bytes in UTF-8 as in Shift-JIS, or more, but never more than three
+    // times as many; the ASCII before and after the rest is the same in both.
     const char* name = entry.name;
     if (entry.room - 1 < n || entry.room > 3 * n + 8) return false;
     std::size_t i = 0;
@@ -177,6 +178,7 @@ bool FindName(const char* dir, const char* sjis, std::size_t n, char* host) {
   if (RecallLookup(st, key, found, host)) return found;
   std::size_t stemLen;
   if (BatchLookup(where, st, key, n, found, host) && (found || !IsAliasShaped(key, n, stemLen))) return found;
+  const DirectoryStamp stamp = StampDirectory(st);
 
   const int fd = open(where, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -186,7 +188,7 @@ bool FindName(const char* dir, const char* sjis, std::size_t n, char* host) {
     if (const Listing* listing = ListDirectory(fd, st, false)) FromListing(*listing, key, n, found, host);
   }
   close(fd);
-  RememberLookup(st, key, found ? host : nullptr);
+  RememberLookup(stamp, key, found ? host : nullptr);
   return found;
 }
 
