@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""The Windows program under Wine against the Linux program, byte for byte:
+pages, console output and exit status of the bundled example and of
+generated documents, and the console output of the browser driven through a
+pipe of keys in one tree (files left behind compared too).
+
+    python3 tests/windows/compare.py --linux build/tamsek \\
+        --windows build-windows/tamsek.exe --count 1000 --seed 1
+
+Exits 1 when anything differs, after saying what.
+"""
+
+import argparse
+import concurrent.futures
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "reference"))
+import compare as reference  # noqa: E402
+
+WINE_RUN = os.path.join(ROOT, "tools", "wine-run")
+
+# The same clock for both: the browser shows file times. The Linux program
+# in the C locale writes its bytes as they are; Wine needs a UTF-8 locale to
+# read the host's UTF-8 names (the Windows program's redirected output is
+# its bytes either way).
+ENV = dict(os.environ, TZ="UTC", WINEDEBUG="-all")
+for name in ("LANGUAGE", "LC_CTYPE", "DISPLAY", "WAYLAND_DISPLAY"):
+    ENV.pop(name, None)
+LINUX_ENV = dict(ENV, LC_ALL="C", LANG="C")
+WINE_ENV = dict(ENV, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+
+
+def run(side, cwd, keys=b"", args=()):
+    command, env = side
+    proc = subprocess.run(command + list(args), cwd=cwd, env=env, input=keys, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=120)
+    return proc.stdout, proc.stderr, proc.returncode
+
+
+class Programs:
+    def __init__(self, linux, windows):
+        self.linux = ([os.path.abspath(linux)], LINUX_ENV)
+        # Once set up and started by wine-run, Wine is run straight: the
+        # wineserver stays up between the runs.
+        WINE_ENV.setdefault("WINEPREFIX", os.path.join(os.path.dirname(os.path.abspath(windows)), "wine"))
+        run(([WINE_RUN, os.path.abspath(windows)], WINE_ENV), cwd=ROOT, args=["--version"])
+        self.windows = (["wine", os.path.abspath(windows)], WINE_ENV)
+
+
+def files_in(directory):
+    """Every file under directory with its bytes, by relative path."""
+    found = {}
+    for base, _, names in os.walk(directory):
+        for name in names:
+            path = os.path.join(base, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, directory)] = f.read()
+    return found
+
+
+def first_difference(a, b):
+    k = 0
+    while k < min(len(a), len(b)) and a[k] == b[k]:
+        k += 1
+    return k
+
+
+def show(what, linux, windows):
+    at = first_difference(linux, windows)
+    lo = max(0, at - 40)
+    return ("  %s differs at byte %d (linux %d bytes, windows %d bytes)\n"
+            "    linux:   %r\n    windows: %r" % (what, at, len(linux), len(windows),
+                                                  linux[lo:at + 40], windows[lo:at + 40]))
+
+
+def differences(linux, windows):
+    """What differs between two results (console, errors, status, files)."""
+    out = []
+    for k, what in enumerate(["console", "standard error"]):
+        if linux[k] != windows[k]:
+            out.append(show(what, linux[k], windows[k]))
+    if linux[2] != windows[2]:
+        out.append("  status: linux %d, windows %d" % (linux[2], windows[2]))
+    files_l, files_w = linux[3], windows[3]
+    if sorted(files_l) != sorted(files_w):
+        out.append("  files: linux %s, windows %s" % (sorted(files_l), sorted(files_w)))
+    for name in sorted(set(files_l) & set(files_w)):
+        if files_l[name] != files_w[name]:
+            out.append(show(name, files_l[name], files_w[name]))
+    return out
+
+
+def convert_both(programs, work, cases, jobs):
+    """Each (label, raw) converted by both programs in directories of its
+    own; the labels of the cases that differ, with what differs."""
+    def one(index):
+        results = []
+        for side, command in (("linux", programs.linux), ("windows", programs.windows)):
+            d = os.path.join(work, side, "%05d" % index)
+            os.makedirs(d)
+            with open(os.path.join(d, "in.txt"), "wb") as f:
+                f.write(cases[index][1])
+            got = run(command, cwd=d, args=["in.txt", "out.htm"])
+            results.append(got + (files_in(d),))
+        return index, differences(*results), results[0][3].get("out.htm")
+
+    failed = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for index, diff, page in pool.map(one, range(len(cases))):
+            if diff:
+                failed.append((cases[index][0], cases[index][1], diff))
+            elif cases[index][0] == "example":
+                with open(os.path.join(ROOT, "examples", "sakura.htm"), "rb") as f:
+                    if page != f.read():
+                        failed.append(("example", cases[index][1], ["  page is not examples/sakura.htm"]))
+    return failed
+
+
+# ------------------------------------------------------------ the browser
+
+def sjis(text):
+    return text.encode("cp932")
+
+
+# A tree of 8.3 names, in the host's UTF-8 on disk, the texts in Shift-JIS
+# (long names are listed under the volume's own short names on Windows,
+# which Wine makes up in its own way).
+TREE = {
+    "memo.txt": b"memo\nsecond line\n",
+    "sakura.txt": None,  # the bundled example
+    "README.TXT": b"Capitals\n",
+    "春の.txt": sjis("春の大売り出し\n"),
+    ".hidden.txt": b"never listed\n",
+    "notes.htm": b"<html></html>\r\n",
+    "other.dat": b"not a text\n",
+    "docs/index.txt": b"index\n",
+    "docs/a.txt": b"a\n",
+    "写真/写真1.txt": sjis("写真の説明\n"),
+    "empty/": None,
+}
+
+# Fixed times, so both programs list the same dates.
+STAMP = 1709296496  # 2024-03-01 12:34:56 UTC
+
+DOWN, UP, RIGHT, LEFT = b"\x00\x50", b"\x00\x48", b"\x00\x4d", b"\x00\x4b"
+ESC, ENTER = b"\x1b", b"\r"
+
+KEY_SCRIPTS = [
+    ("list and leave", ESC),
+    ("leave with Q", b"q"),
+    ("convert the first text", ENTER + ESC),
+    ("convert two texts, one twice", ENTER + DOWN + ENTER + UP + ENTER + b"Q"),
+    ("walk down and up the list", DOWN * 9 + UP * 3 + ENTER + ESC),
+    ("into a directory, convert, back up", DOWN * 5 + ENTER + ENTER + DOWN + ENTER + LEFT + ESC),
+    ("into the Japanese directory, convert, back by its arrow", DOWN * 7 + ENTER + ENTER + DOWN + ENTER + UP + ENTER + ESC),
+    ("page keys and end of input", b"\x00\x51" + b"\x00\x49" + b"\x00\x47" + b"\x00\x4f" + DOWN),
+    ("the other keys", b"\x00\x52\x00\x53" + RIGHT + b"x\x08\t" + ENTER),
+]
+
+
+def make_tree(root):
+    if os.path.exists(root):
+        shutil.rmtree(root)
+    os.makedirs(root)
+    dirs = set()
+    for name, content in TREE.items():
+        path = os.path.join(root, name)
+        if path.endswith("/"):
+            os.makedirs(path, exist_ok=True)
+            dirs.add(path.rstrip("/"))
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        dirs.add(os.path.dirname(path))
+        if content is None:
+            shutil.copyfile(os.path.join(ROOT, "examples", "sakura.txt"), path)
+        else:
+            with open(path, "wb") as f:
+                f.write(content)
+        os.utime(path, (STAMP, STAMP))
+    for d in sorted(dirs, key=len, reverse=True):
+        os.utime(d, (STAMP, STAMP))
+    os.utime(os.path.dirname(root), (STAMP, STAMP))
+
+
+def browse_both(programs, work):
+    failed = []
+    # The tree stands in a folder of its own whose time stays fixed: the
+    # browser lists the parent ("←") with its time.
+    root = os.path.join(work, "browse", "tree")
+    for label, keys in KEY_SCRIPTS:
+        results = []
+        for command in (programs.linux, programs.windows):
+            make_tree(root)
+            got = run(command, cwd=root, keys=keys)
+            results.append(got + (files_in(root),))
+        diff = differences(*results)
+        if diff:
+            failed.append(("browser: " + label, keys, diff))
+    return failed
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--linux", default="build/tamsek")
+    ap.add_argument("--windows", default="build-windows/tamsek.exe")
+    ap.add_argument("--count", type=int, default=1000)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
+    args = ap.parse_args(argv)
+
+    programs = Programs(args.linux, args.windows)
+    work = tempfile.mkdtemp(prefix="tamsek-windows-")
+    try:
+        with open(os.path.join(ROOT, "examples", "sakura.txt"), "rb") as f:
+            cases = [("example", f.read())]
+        rng = random.Random(args.seed)
+        cases += [reference.generate(rng) for _ in range(args.count)]
+        failed = convert_both(programs, work, cases, args.jobs)
+        failed += browse_both(programs, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    for label, raw, diff in failed[:10]:
+        print("difference: %s\n  input: %s" % (label, reference.literal(raw)[:300]))
+        print("\n".join(diff))
+    print("windows: %d documents and %d key scripts, %d differ" %
+          (len(cases), len(KEY_SCRIPTS), len(failed)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
