@@ -35,10 +35,10 @@ int LoadSource(JobBuffers& job, const char* name, int limit) {
   }
 
   // Ask for one byte past the limit: the 8193rd byte is where it fails.
-  // What the text does not fill of the document capacity is cleared after
-  // it, as if the whole had been cleared first.
+  // The job cleared the buffer as far as the job before wrote it; of the
+  // room the reader was given, what the text does not fill is cleared after
+  // it (the reader may have used it), and beyond that all is zero already.
   if (limit < 0) limit = Limits().source;
-  const int cleared = limit < Limits().document ? Limits().document : limit + 2;
   char* document = job.DocumentBuffer;
   int i = 0;
   for (;;) {
@@ -46,7 +46,6 @@ int LoadSource(JobBuffers& job, const char* name, int limit) {
     if (got <= 0) break;
     i += got;
     if (i > limit) {
-      std::memset(document + limit, 0, static_cast<std::size_t>(cleared - limit));
       document[limit] = '\n';
       gTextLength = ReadToEnd(i);
       host::CloseText(gReader);
@@ -54,7 +53,7 @@ int LoadSource(JobBuffers& job, const char* name, int limit) {
     }
   }
   host::CloseText(gReader);
-  std::memset(document + i, 0, static_cast<std::size_t>(cleared - i));
+  std::memset(document + i, 0, static_cast<std::size_t>(limit + 2 - i));
   gTextLength = i;
   if (i == 0) return kLoadEmpty;
   if (document[i - 1] != '\n') document[i] = '\n';

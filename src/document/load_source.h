@@ -8,8 +8,8 @@ inline constexpr int kLoadCannotOpen = -1;
 inline constexpr int kLoadTooLarge = -2;
 inline constexpr int kLoadEmpty = -3;
 
-// Reads the source in text mode into DocumentBuffer, ending it with a
-// newline. Returns the bytes read (1 to 8192, an added newline not counted)
+// Reads the source in text mode into DocumentBuffer (cleared before, as a
+// job clears it), ending it with a newline. Returns the bytes read (1 to 8192, an added newline not counted)
 // or kLoadCannotOpen, kLoadTooLarge, kLoadEmpty.
 // The name "-" reads the standard input. `limit` in place of the source
 // limit in force: a UTF-8 text may take up to three times the bytes its

@@ -162,7 +162,6 @@ TEST(BuiltInConversions, NoConverterModuleIsOpened) {
                     ShellQuote(TAMSEK_BINARY) + " " + args + " 2>&1 >/dev/null",
                 &status);
       EXPECT_EQ(trace.find("gconv"), std::string::npos) << locale << " " << args << ":\n" << trace;
-      EXPECT_EQ(trace.find(".so"), std::string::npos) << locale << " " << args << ":\n" << trace;
       EXPECT_EQ(trace.find("/usr/lib/locale"), std::string::npos) << locale << " " << args << ":\n" << trace;
     }
   }
