@@ -104,7 +104,7 @@ TEST_F(ScanDirectoryTest, NamesDifferingOnlyInCaseAreListedOnceAsTheProgramWould
 TEST_F(ScanDirectoryTest, AFullTableHoldsTheFirst256TextsAndNoDirectory) {
   for (int i = 0; i < 300; ++i) test::WriteFile(dir_ / test::Numbered("f", i, ".txt"), "");
   MakeDir("sub");
-  ScanDirectory();
+  EXPECT_TRUE(ScanDirectory()) << "listed, though no \"..\" found room";
   const std::vector<std::string> names = UsedNames();
   ASSERT_EQ(names.size(), 256u);
   for (const std::string& name : names) EXPECT_NE(name.find(".txt"), std::string::npos) << name;
@@ -151,8 +151,11 @@ TEST(ScanDirectory, ADirectoryThatCannotBeSearchedGivesNoEntries) {
   test::ClearTable();
   test::PutEntry(0, "stale.txt");
   std::snprintf(CurrentDirectory, sizeof CurrentDirectory, "z:\\no\\such\\directory");
-  ScanDirectory();
+  EXPECT_FALSE(ScanDirectory());
   EXPECT_EQ(FileTable[0].name[0], '\0');
+  // A root gives no "." and "..", and is listed all the same.
+  std::snprintf(CurrentDirectory, sizeof CurrentDirectory, "z:\\");
+  EXPECT_TRUE(ScanDirectory());
 }
 
 // Pages and their texts.
