@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/posix/directory_listing.h"
 #include "platform/posix/host_path.h"
 #include "support/test_support.h"
 
@@ -107,6 +108,28 @@ TEST(Aliases, AnAliasNamesItsFileAndItsStemNamesTheLongStem) {
   // Once its page exists, the page is listed under the same alias.
   test::WriteFile(dir / "newsletter.htm", "<x>");
   EXPECT_EQ(Found(dir, "*.htm"), std::vector<std::string>{"NEWSLE~1.HTM"});
+}
+
+// The browser reads a search of DOCUME~1 while each of its files is named
+// through the alias in the directory above: listing that directory again
+// must not take the search's names away.
+TEST(Aliases, ANameLookedUpDuringASearchLeavesTheSearchItsNames) {
+  test::TempDir dir;
+  ASSERT_EQ(mkdir((dir / "Documents").c_str(), 0755), 0);
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) test::WriteFile(dir / "Documents/" + name, "x");
+  for (const char* name : {"x.txt", "y.txt", "z.txt", "zz.txt"}) test::WriteFile(dir / name, "x");
+  const std::string inside = DosOf(dir) + "\\docume~1\\";
+  host::FindRecord record;
+  std::vector<std::string> names;
+  for (bool ok = host::FindFirst((inside + "*.txt").c_str(), 0, record); ok; ok = host::FindNext(record)) {
+    names.emplace_back(record.name);
+    // Nothing kept may be trusted now: the alias is found anew.
+    host::ForgetDirectoryListing();
+    char out[4096];
+    ASSERT_TRUE(host::ToHostPath((inside + record.name).c_str(), out, sizeof out));
+    EXPECT_TRUE(test::FileExists(out)) << out;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT"}));
 }
 
 }  // namespace

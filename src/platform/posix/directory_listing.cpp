@@ -42,13 +42,20 @@ constexpr int kMaxNames = 1 << 18;
 constexpr std::size_t kTextRoom = std::size_t{16} << 20;
 constexpr int kTableSlots = 2 * kMaxNames;  // open addressing, never more than half full
 
-struct Store {
+// One directory's names, sorted for the search and for lookups by DOS name.
+struct Slot {
   DirectoryStamp stamp;
   bool root = false;
+  unsigned lastUse = 0;
   int count = 0;
   std::size_t used = 0;
+  Listing listing{};
   ListedName names[kMaxNames];
   char text[kTextRoom];
+};
+
+// What a reading needs only while it gives aliases.
+struct Scratch {
   std::uint32_t longNames[kMaxNames];
   // Alias stems in use (real 8.3 stems and aliases given), and the next
   // number to try for each alias prefix; keys are up to 8 bytes packed.
@@ -58,14 +65,21 @@ struct Store {
   unsigned slots = 0;  // in use of the tables this reading
 };
 
-Store gStore;
-Listing gListing;
+// Two listings: an open search reads one of them (the browser's directory)
+// while a lookup may need another (the aliases of the directory above it),
+// and a listing a search reads is never replaced under it.
+constexpr int kSlots = 2;
+Slot gSlots[kSlots];
+Scratch gScratch;
+Slot* gReading = &gSlots[0];  // the one Read fills
+const Listing* gPinned = nullptr;
+unsigned gUseClock = 0;
 bool gEverRead = false;
 
 constexpr std::uint8_t kLowerSpelled = 0x80;  // the program's own (small-letter) spelling opens it
 
 const char* SjisOf(const ListedName& name) {
-  const char* host = gStore.text + name.text;
+  const char* host = gReading->text + name.text;
   return host + std::strlen(host) + 1;
 }
 
@@ -79,24 +93,24 @@ unsigned SlotOf(std::uint64_t key) {
   key ^= key >> 29;
   key *= 0xBF58476D1CE4E5B9ull;
   key ^= key >> 32;
-  return static_cast<unsigned>(key) & (gStore.slots - 1);
+  return static_cast<unsigned>(key) & (gScratch.slots - 1);
 }
 
 // Finds the slot of key in keys (or the empty slot where it goes).
 unsigned Probe(const std::uint64_t* keys, std::uint64_t key) {
   unsigned slot = SlotOf(key);
-  while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) & (gStore.slots - 1);
+  while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) & (gScratch.slots - 1);
   return slot;
 }
 
 bool Take(std::uint64_t stem) {
-  const unsigned slot = Probe(gStore.taken, stem);
-  if (gStore.taken[slot] == stem) return false;
-  gStore.taken[slot] = stem;
+  const unsigned slot = Probe(gScratch.taken, stem);
+  if (gScratch.taken[slot] == stem) return false;
+  gScratch.taken[slot] = stem;
   return true;
 }
 
-bool IsTaken(std::uint64_t stem) { return gStore.taken[Probe(gStore.taken, stem)] == stem; }
+bool IsTaken(std::uint64_t stem) { return gScratch.taken[Probe(gScratch.taken, stem)] == stem; }
 
 std::size_t StemLength(const char* name, std::size_t n) {
   const void* dot = nullptr;
@@ -148,11 +162,11 @@ std::size_t CutPrefix(const char* prefix, std::size_t n, std::size_t digits) {
 // all names of one host stem share its alias stem (newsletter.txt and
 // newsletter.htm are NEWSLE~1.TXT and NEWSLE~1.HTM).
 void GiveAliases(int longCount) {
-  std::uint32_t* first = gStore.longNames;
+  std::uint32_t* first = gScratch.longNames;
   std::uint32_t* last = first + longCount;
   std::sort(first, last, [](std::uint32_t a, std::uint32_t b) {
-    const ListedName& x = gStore.names[a];
-    const ListedName& y = gStore.names[b];
+    const ListedName& x = gReading->names[a];
+    const ListedName& y = gReading->names[b];
     const char* xs = SjisOf(x);
     const char* ys = SjisOf(y);
     const std::size_t xl = StemLength(xs, std::strlen(xs));
@@ -160,8 +174,8 @@ void GiveAliases(int longCount) {
     const int bySjis = std::memcmp(xs, ys, std::min(xl, yl));
     if (bySjis != 0) return bySjis < 0;
     if (xl != yl) return xl < yl;
-    const char* xh = gStore.text + x.text;
-    const char* yh = gStore.text + y.text;
+    const char* xh = gReading->text + x.text;
+    const char* yh = gReading->text + y.text;
     const int byHost = std::memcmp(xh, yh, std::min(x.hostStemLen, y.hostStemLen));
     if (byHost != 0) return byHost < 0;
     return x.hostStemLen < y.hostStemLen;
@@ -170,19 +184,20 @@ void GiveAliases(int longCount) {
   std::size_t aliasLen = 0;
   const ListedName* stemOwner = nullptr;
   for (std::uint32_t* p = first; p != last; ++p) {
-    ListedName& name = gStore.names[*p];
+    ListedName& name = gReading->names[*p];
     const char* sjis = SjisOf(name);
     const std::size_t sjisLen = std::strlen(sjis);
     const std::size_t stemLen = StemLength(sjis, sjisLen);
-    const bool sameStem = stemOwner != nullptr && stemOwner->hostStemLen == name.hostStemLen &&
-                          std::memcmp(gStore.text + stemOwner->text, gStore.text + name.text, name.hostStemLen) == 0;
+    const bool sameStem =
+        stemOwner != nullptr && stemOwner->hostStemLen == name.hostStemLen &&
+        std::memcmp(gReading->text + stemOwner->text, gReading->text + name.text, name.hostStemLen) == 0;
     if (!sameStem) {
       stemOwner = &name;
       char prefix[8];
       const std::size_t prefixLen = ShortChars(sjis, stemLen, 6, prefix);
       const std::uint64_t key = Pack(prefix, prefixLen) | (std::uint64_t{prefixLen + 1} << 48);
-      const unsigned slot = Probe(gStore.prefixKeys, key);
-      std::uint32_t number = gStore.prefixKeys[slot] == key ? gStore.prefixNext[slot] : 1;
+      const unsigned slot = Probe(gScratch.prefixKeys, key);
+      std::uint32_t number = gScratch.prefixKeys[slot] == key ? gScratch.prefixNext[slot] : 1;
       aliasLen = 0;
       for (; number < 10000000; ++number) {
         char digits[9];
@@ -194,8 +209,8 @@ void GiveAliases(int longCount) {
         aliasLen = keep + 1 + static_cast<std::size_t>(d);
         if (!IsTaken(Pack(alias, aliasLen))) break;
       }
-      gStore.prefixKeys[slot] = key;
-      gStore.prefixNext[slot] = number + 1;
+      gScratch.prefixKeys[slot] = key;
+      gScratch.prefixNext[slot] = number + 1;
       if (number >= 10000000) {
         aliasLen = 0;  // no number left: the name stays hidden
       } else {
@@ -230,17 +245,17 @@ bool DosOrder(const ListedName& a, const ListedName& b) {
   if (ra != rb) return ra < rb;
   const int byDos = std::strcmp(a.dosName, b.dosName);
   if (byDos != 0) return byDos < 0;
-  return std::strcmp(gStore.text + a.text, gStore.text + b.text) < 0;
+  return std::strcmp(gReading->text + a.text, gReading->text + b.text) < 0;
 }
 
 // Of the names that DOS sees as one (memo.txt, Memo.txt; 〜.txt, ～.txt),
 // the search returns the one the program's own spelling opens, else the
 // first in byte order, as a lookup by that name decides.
 void MarkShown() {
-  ListedName* names = gStore.names;
-  for (int i = 0; i < gStore.count;) {
+  ListedName* names = gReading->names;
+  for (int i = 0; i < gReading->count;) {
     int end = i + 1;
-    while (end < gStore.count && std::strcmp(names[end].dosName, names[i].dosName) == 0) ++end;
+    while (end < gReading->count && std::strcmp(names[end].dosName, names[i].dosName) == 0) ++end;
     int shown = i;
     for (int j = i; j < end; ++j) {
       if ((names[j].flags & kLowerSpelled) != 0) {
@@ -280,18 +295,18 @@ bool Hidden(const char* name, std::size_t n) {
 
 bool Read(int fd, const struct stat& st, bool root) {
   gEverRead = true;
-  gStore.stamp = DirectoryStamp{};
+  gReading->stamp = DirectoryStamp{};
   const DirectoryStamp stamp = StampDirectory(st);
-  gStore.root = root;
-  gStore.count = 0;
-  gStore.used = 0;
+  gReading->root = root;
+  gReading->count = 0;
+  gReading->used = 0;
   int longCount = 0;
   DirectoryReader reader(fd);
   DirectoryReader::Entry entry;
   bool any = false;
   bool complete = true;
   while (reader.Next(entry)) {
-    if (gStore.count == kMaxNames) {
+    if (gReading->count == kMaxNames) {
       complete = false;
       break;
     }
@@ -307,15 +322,15 @@ bool Read(int fd, const struct stat& st, bool root) {
       continue;
     }
     const std::size_t sjisLen = std::strlen(sjis);
-    if (gStore.used + hostLen + sjisLen + 2 > kTextRoom) {
+    if (gReading->used + hostLen + sjisLen + 2 > kTextRoom) {
       complete = false;
       break;
     }
-    ListedName& name = gStore.names[gStore.count];
-    name.text = static_cast<std::uint32_t>(gStore.used);
-    std::memcpy(gStore.text + gStore.used, host, hostLen + 1);
-    std::memcpy(gStore.text + gStore.used + hostLen + 1, sjis, sjisLen + 1);
-    gStore.used += hostLen + sjisLen + 2;
+    ListedName& name = gReading->names[gReading->count];
+    name.text = static_cast<std::uint32_t>(gReading->used);
+    std::memcpy(gReading->text + gReading->used, host, hostLen + 1);
+    std::memcpy(gReading->text + gReading->used + hostLen + 1, sjis, sjisLen + 1);
+    gReading->used += hostLen + sjisLen + 2;
     name.hostStemLen = static_cast<std::uint16_t>(StemLength(host, hostLen));
     name.flags = 0;
     name.dosName[0] = '\0';
@@ -328,20 +343,20 @@ bool Read(int fd, const struct stat& st, bool root) {
       // notes.markdown) gets no alias: "*.htm" must not find it.
       const std::size_t stemLen = StemLength(sjis, sjisLen);
       if (stemLen < sjisLen && !IsShortPart(sjis + stemLen + 1, sjisLen - stemLen - 1, 3)) continue;
-      gStore.longNames[longCount++] = static_cast<std::uint32_t>(gStore.count);
+      gScratch.longNames[longCount++] = static_cast<std::uint32_t>(gReading->count);
     }
-    ++gStore.count;
+    ++gReading->count;
   }
   if (!any) return false;
 
   // The stems of the 8.3 names are taken before any alias is given.
   unsigned slots = 16;
-  while (slots < 2u * static_cast<unsigned>(gStore.count)) slots *= 2;
-  gStore.slots = slots;
-  std::memset(gStore.taken, 0, slots * sizeof gStore.taken[0]);
-  std::memset(gStore.prefixKeys, 0, slots * sizeof gStore.prefixKeys[0]);
-  for (int i = 0; i < gStore.count; ++i) {
-    const ListedName& name = gStore.names[i];
+  while (slots < 2u * static_cast<unsigned>(gReading->count)) slots *= 2;
+  gScratch.slots = slots;
+  std::memset(gScratch.taken, 0, slots * sizeof gScratch.taken[0]);
+  std::memset(gScratch.prefixKeys, 0, slots * sizeof gScratch.prefixKeys[0]);
+  for (int i = 0; i < gReading->count; ++i) {
+    const ListedName& name = gReading->names[i];
     if (name.dosName[0] == '\0' || name.dosName[0] == '.') continue;
     const char* dot = std::strchr(name.dosName, '.');
     Take(Pack(name.dosName, dot != nullptr ? static_cast<std::size_t>(dot - name.dosName) : std::strlen(name.dosName)));
@@ -350,14 +365,14 @@ bool Read(int fd, const struct stat& st, bool root) {
 
   // Names left without a DOS name go.
   int kept = 0;
-  for (int i = 0; i < gStore.count; ++i) {
-    if (gStore.names[i].dosName[0] != '\0') gStore.names[kept++] = gStore.names[i];
+  for (int i = 0; i < gReading->count; ++i) {
+    if (gReading->names[i].dosName[0] != '\0') gReading->names[kept++] = gReading->names[i];
   }
-  gStore.count = kept;
-  std::sort(gStore.names, gStore.names + gStore.count, DosOrder);
+  gReading->count = kept;
+  std::sort(gReading->names, gReading->names + gReading->count, DosOrder);
   MarkShown();
-  gStore.stamp = stamp;
-  gListing = Listing{complete, gStore.count, gStore.names, gStore.text};
+  gReading->stamp = stamp;
+  gReading->listing = Listing{complete, gReading->count, gReading->names, gReading->text};
   return true;
 }
 
@@ -397,12 +412,33 @@ DirectoryStamp StampDirectory(const struct stat& st) {
   return stamp;
 }
 
-const Listing* HeldListing(const struct stat& st) { return Holds(gStore.stamp, st) ? &gListing : nullptr; }
+const Listing* HeldListing(const struct stat& st) {
+  if (!gEverRead) return nullptr;
+  for (Slot& slot : gSlots) {
+    if (Holds(slot.stamp, st)) {
+      slot.lastUse = ++gUseClock;
+      return &slot.listing;
+    }
+  }
+  return nullptr;
+}
 
 const Listing* ListDirectory(int fd, const struct stat& st, bool root) {
-  if (Holds(gStore.stamp, st) && gStore.root == root) return &gListing;
-  return Read(fd, st, root) ? &gListing : nullptr;
+  Slot* oldest = nullptr;
+  for (Slot& slot : gSlots) {
+    if (Holds(slot.stamp, st) && slot.root == root) {
+      slot.lastUse = ++gUseClock;
+      return &slot.listing;
+    }
+    if (&slot.listing != gPinned && (oldest == nullptr || slot.lastUse < oldest->lastUse)) oldest = &slot;
+  }
+  gReading = oldest;
+  if (!Read(fd, st, root)) return nullptr;
+  oldest->lastUse = ++gUseClock;
+  return &oldest->listing;
 }
+
+void PinListing(const Listing* listing) { gPinned = listing; }
 
 const ListedName* FindListed(const Listing& listing, const char* dosName) {
   const ListedName* end = listing.names + listing.count;
@@ -456,7 +492,9 @@ void RememberLookup(const DirectoryStamp& stamp, const char* sjis, const char* h
 void ForgetDirectoryListing() {
   // A conversion that never needed any of it should not touch its pages to
   // say so.
-  if (gEverRead) gStore.stamp.settled = false;
+  if (gEverRead) {
+    for (Slot& slot : gSlots) slot.stamp.settled = false;
+  }
   if (!gEverRemembered) return;
   for (Remembered& r : gRecent) r.stamp.settled = false;
 }

@@ -57,6 +57,9 @@ struct Listing {
 // directory cannot be read.
 const Listing* ListDirectory(int fd, const struct stat& st, bool root);
 
+// The listing an open search reads (nullptr: none): no reading replaces it.
+void PinListing(const Listing* listing);
+
 // The kept listing of the directory st describes, when it still holds.
 const Listing* HeldListing(const struct stat& st);
 

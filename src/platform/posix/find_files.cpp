@@ -35,6 +35,7 @@ Search gSearch;
 
 void CloseSearch() {
   if (gSearch.dirOpen) close(gSearch.dirFd);
+  PinListing(nullptr);
   gSearch.dirOpen = false;
   gSearch.count = 0;
   gSearch.next = 0;
@@ -101,6 +102,7 @@ bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record) {
     CloseSearch();
     return false;
   }
+  PinListing(gSearch.listing);
 
   const bool dotsMatch = DotEntryMatches(wildcard);
   const Listing& listing = *gSearch.listing;
