@@ -34,6 +34,15 @@ void RecordAndWrite(const char* bytes, std::size_t n) {
   }
 }
 
+// A cut record ends at its last whole line, never inside a character.
+std::size_t WholeLength() {
+  std::size_t used = Record.used;
+  if (Record.cut) {
+    while (used > 0 && Record.text[used - 1] != '\n') --used;
+  }
+  return used;
+}
+
 }  // namespace
 
 void BeginMessage() {
@@ -49,6 +58,12 @@ void EndMessage() {
   KeepMessageAfterScreen({});
 }
 
+void DrawMessageAgain() {
+  if (Record.used == 0) return;
+  Locate(0, kMessageRow);
+  ConsoleWrite(Record.text, WholeLength());
+}
+
 void ForgetMessage() {
   Record.used = 0;
   Record.cut = false;
@@ -57,11 +72,7 @@ void ForgetMessage() {
 
 void KeepMessageAfterScreen(std::string_view last) {
   char kept[sizeof Record.text + 256];
-  std::size_t used = Record.used;
-  // A cut record ends at its last whole line, never inside a character.
-  if (Record.cut) {
-    while (used > 0 && Record.text[used - 1] != '\n') --used;
-  }
+  std::size_t used = WholeLength();
   std::memcpy(kept, Record.text, used);
   if (used > 0 && kept[used - 1] != '\n') kept[used++] = '\n';  // each message on its own line
   if (last.size() > sizeof kept - used) last = {};

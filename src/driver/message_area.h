@@ -13,6 +13,9 @@ namespace tamsek {
 void BeginMessage();
 void EndMessage();
 
+// What is kept, once more from column 0, row 17 (the screen was lost).
+void DrawMessageAgain();
+
 // A key was read: the area is cleared, nothing is kept.
 void ForgetMessage();
 

@@ -52,7 +52,8 @@ void DrawDirectoryRow() {
   ConsolePrint("%-80s", shown);
 }
 
-// After a suspend the terminal may show anything: draw it all again.
+// After a suspend or a resize the terminal may show anything: draw it all
+// again.
 void Redraw() {
   DrawFrame();
   DrawDirectoryRow();
@@ -60,6 +61,7 @@ void Redraw() {
     Locate(0, kWindowTop);
     DrawListWindow();
   }
+  DrawMessageAgain();  // a report not yet cleared by a key
 }
 
 // Refused when a file of the new directory could no longer be named.

@@ -183,8 +183,11 @@ TEST_F(TmuxTest, DirectoriesRemovedSinceTheyWereListed) {
 TEST_F(TmuxTest, AResizedWindowGetsTheWholeFrameAgain) {
   TmuxSession t(dir_.path());
   ASSERT_TRUE(UntilStarted(t));
-  t.Choose(IndexOf("sub"));
-  // Whatever the terminal shows, a new size draws it all again.
+  t.Choose(IndexOf("memo.txt"));
+  t.Keys("Enter");
+  ASSERT_TRUE(t.UntilRow(17, "変換が終了しました"));
+  // Whatever the terminal shows, a new size draws it all again, the report
+  // that no key has cleared yet too.
   Shell("printf '\\033[2J\\033[Hgarbled' > " + t.Format("#{pane_tty}"));
   ASSERT_TRUE(t.UntilRow(0, "garbled"));
   t.Tmux("resize-window -t 0 -x 100 -y 30");
@@ -193,7 +196,9 @@ TEST_F(TmuxTest, AResizedWindowGetsTheWholeFrameAgain) {
   EXPECT_TRUE(t.UntilRowHas(2 + static_cast<std::size_t>(IndexOf("memo.txt")), "memo    .txt"));
   EXPECT_TRUE(t.UntilRowHas(14, "CHTMLに変換する"));
   EXPECT_TRUE(t.UntilRowHas(15, "xxxx.htm"));
-  EXPECT_EQ(t.Highlighted(), IndexOf("sub")) << "the highlight where it was";
+  EXPECT_EQ(t.Highlighted(), IndexOf("memo.txt")) << "the highlight where it was";
+  EXPECT_TRUE(t.UntilRow(17, "変換が終了しました"));
+  EXPECT_TRUE(t.UntilRowHas(18, "memo.txt"));
   EXPECT_EQ(t.Format("#{cursor_flag}"), "0");
   // Too small: one line says so; large enough again, the frame is back.
   const std::string tooSmall = "画面が小さすぎます: 80x24以上にしてください  ESC:終了";
@@ -210,7 +215,8 @@ TEST_F(TmuxTest, AResizedWindowGetsTheWholeFrameAgain) {
     t.Tmux("resize-window -t 0 -x 80 -y 24");
     ASSERT_TRUE(UntilStarted(t)) << size.columns << "x" << size.rows;
     EXPECT_TRUE(t.UntilRowHas(15, "xxxx.htm"));
-    EXPECT_EQ(t.Highlighted(), IndexOf("sub"));
+    EXPECT_EQ(t.Highlighted(), IndexOf("memo.txt"));
+    EXPECT_TRUE(t.UntilRow(17, "変換が終了しました"));
   }
   t.Keys("q");
   EXPECT_EQ(t.WaitForExit(), 1);
