@@ -1,0 +1,73 @@
+// A job clears only as far as the job before it wrote: whatever a job did,
+// the next one must start from buffers that are all zero.
+#include "driver/run_job.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/job_buffers.h"
+#include "support/test_support.h"
+
+namespace tamsek {
+namespace {
+
+using test::Sjis;
+using test::TempDir;
+using test::WriteFile;
+
+std::string Lines(const std::string& line, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += line;
+  return s;
+}
+
+// The first byte that is not zero in any buffer, or -1.
+long FirstDirtyByte(const JobBuffers& job) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&job);
+  for (std::size_t i = 0; i < sizeof job; ++i) {
+    if (bytes[i] != 0) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+TEST(RunJob, TheNextJobStartsFromClearedBuffers) {
+  struct Case {
+    const char* what;
+    bool large;
+    bool meta;
+    bool fromUtf8;
+    std::string source;
+  };
+  const Case cases[] = {
+      {"every byte a tab: the page grows eightfold", false, false, false, std::string(8192, '\t')},
+      {"the inline pass past its limit", false, false, false, Lines(std::string(99, ' ') + "\n", 80)},
+      {"the layout pass past its limit", false, false, false, "t\n" + Lines("aaaaaa\n", 1100)},
+      {"long lines in pieces", false, false, false, std::string(8000, '<') + "\n"},
+      {"--large, tabs", true, false, false, std::string(65536, '\t')},
+      {"--large, many lines", true, false, false, "t\n" + Lines("a\n", 9000)},
+      {"--meta", false, true, false, "t\nbody\n"},
+      {"UTF-8 read into the work buffer", false, false, true,
+       Lines(reinterpret_cast<const char*>(u8"あいうえお\n"), 1500)},
+      {"UTF-8 that stops halfway", false, false, true,
+       Lines(reinterpret_cast<const char*>(u8"あいうえお\n"), 800) + "\xf0\x9f\x98\x80\n"},
+      {"a source over the limit", false, false, false, std::string(20000, 'x')},
+  };
+  TempDir dir;
+  test::UseDirectory(dir.path());
+  test::ConsoleCapture console;
+  for (const auto& c : cases) {
+    UseLargeLimits(c.large);
+    SetJobOptions({.meta = c.meta, .fromUtf8 = c.fromUtf8});
+    WriteFile(dir / "memo.txt", c.source);
+    RunJob("memo.txt", "memo.htm");
+    // A job that fails at once, after it cleared the buffers.
+    EXPECT_FALSE(PageWritten(RunJob("missing.txt", "missing.htm")));
+    EXPECT_EQ(FirstDirtyByte(Job()), -1) << c.what;
+  }
+  UseLargeLimits(false);
+  SetJobOptions({});
+}
+
+}  // namespace
+}  // namespace tamsek
