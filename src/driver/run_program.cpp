@@ -78,6 +78,11 @@ int RunProgram(int argc, char** argv) {
   // Whenever a page goes to the standard output, the console has the
   // standard error. The browser has no quiet mode: its screen is the report.
   host::StartConsole(!browse && PageToStandardOutput(options.each, names, name));
+  if (!inWorkingDirectory && options.quiet && !browse) {
+    constexpr char kGone[] = "tamsek: the working directory no longer exists\n";
+    host::ErrorRaw(kGone, sizeof kGone - 1);
+    return 1;
+  }
   if (!inWorkingDirectory) {
     // It was removed: nothing could be named in it.
     ConsoleWrite(esc::kYellow);

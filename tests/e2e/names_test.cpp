@@ -130,6 +130,13 @@ TEST(Names, AWorkingDirectoryThatNoLongerExistsEndsTheProgram) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(out, "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:作業ﾃﾞｨﾚｸﾄﾘがありません\n") + kEnd);
   EXPECT_EQ(ListDir(base.path()), std::vector<std::string>{});
+  // With -q, one English line on stderr and nothing on stdout.
+  MakeDir(base / "gone");
+  const std::string quiet = test::Shell("cd " + test::ShellQuote(base / "gone") + " && rmdir ../gone && LC_ALL=C " +
+                                            test::ShellQuote(TAMSEK_BINARY) + " -q memo.txt 2>&1 >/dev/null",
+                                        &status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(quiet, "tamsek: the working directory no longer exists\n");
 }
 
 TEST(Names, TheWorkingDirectoryKeepsItsOwnSpelling) {
