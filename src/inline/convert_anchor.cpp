@@ -55,8 +55,12 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   const int targetLength = end - inner - 1;
   int kind = kTelephone;
   bool hasDot = false;
+  // Only a byte from 0x80 up can begin a two-byte character: a target of
+  // ASCII needs no test for one at each byte.
+  unsigned char high = 0;
+  for (int k = 0; k < targetLength; ++k) high |= static_cast<unsigned char>(target[k]);
   for (int k = 0; k < targetLength; ++k) {
-    if (IsTwoByteChar(target + k)) return EscapePlainText(segment, length, out, 0);
+    if (high >= 0x80 && IsTwoByteChar(target + k)) return EscapePlainText(segment, length, out, 0);
     const char c = target[k];
     if (c == '@') {
       kind = kMail;

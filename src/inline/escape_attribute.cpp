@@ -23,6 +23,12 @@ int EscapeAttribute(const char* value, int length, ByteSink& out) {
 }
 
 bool HasScriptScheme(const char* value, int length) {
+  // Most addresses are ruled out by their first letter.
+  int first = 0;
+  while (first < length && static_cast<unsigned char>(value[first]) < 0x21) ++first;
+  if (first == length) return false;
+  const char letter = static_cast<char>(value[first] | 0x20);
+  if (letter != 'j' && letter != 'v' && letter != 'd') return false;
   constexpr std::string_view kSchemes[] = {"javascript:", "vbscript:", "data:"};
   for (std::string_view scheme : kSchemes) {
     std::size_t matched = 0;

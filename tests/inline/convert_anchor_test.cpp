@@ -45,6 +45,9 @@ TEST(ConvertAnchor, LinksByTargetKind) {
       {u8"<ｶﾅ.gif<a.htm>", u8"<A HREF=\"a.htm\"><IMG SRC=\"ｶﾅ.gif\"></A>"},
       {u8"<a<ｶﾅ.htm>", u8"<A HREF=\"ｶﾅ.htm\">a</A>"},
       {u8"<a<ｶﾅ>", u8"&lt;a&lt;ｶﾅ&gt;"},
+      // A two-byte character anywhere in the target makes it text.
+      {u8"<a<記事.htm>", u8"&lt;a&lt;記事.htm&gt;"},
+      {u8"<a<1:x記.htm>", u8"&lt;a&lt;1:x記.htm&gt;"},
       {u8"<a.gif <b.htm>", u8"<A HREF=\"b.htm\">a.gif&nbsp;</A>"},
       // A bare ending is an image name; other endings, and a '>', are text.
       {u8"<.gif<b.htm>", u8"<A HREF=\"b.htm\"><IMG SRC=\".gif\"></A>"},
