@@ -101,6 +101,10 @@ TEST(Names, AWorkingDirectoryDosCannotSpellIsDriveC) {
     const test::RunResult browse = RunTamsek(dir, {}, "\x1b");
     EXPECT_NE(browse.output.find("\x1b[13;01Hc:\\" + std::string(77, ' ')), std::string::npos) << dir;
     EXPECT_NE(browse.output.find("memo    .txt"), std::string::npos);
+    // And converts what it lists there.
+    unlink((dir + "/memo.htm").c_str());
+    RunTamsek(dir, {}, "\r");
+    EXPECT_TRUE(FileExists(dir + "/memo.htm")) << "from the browser in " << dir;
   }
 }
 
