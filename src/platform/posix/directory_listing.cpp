@@ -38,7 +38,7 @@ bool Holds(const DirectoryStamp& stamp, const struct stat& st) {
 
 // Room for a quarter of a million names. It all starts as zero bytes, so
 // none of it costs anything until a directory of that size is listed.
-constexpr int kMaxNames = 1 << 18;
+constexpr int kMaxNames = kMaxListedNames;
 constexpr std::size_t kTextRoom = std::size_t{16} << 20;
 constexpr int kTableSlots = 2 * kMaxNames;  // open addressing, never more than half full
 

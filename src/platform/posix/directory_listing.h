@@ -41,6 +41,10 @@ struct ListedName {
 inline constexpr std::uint8_t kListedShown = 1;  // the one of its DOS name the search returns
 inline constexpr std::uint8_t kListedAlias = 2;  // a long name under its alias
 
+// The most names a listing holds; a larger directory is listed with the
+// first that fit.
+inline constexpr int kMaxListedNames = 1 << 18;
+
 // Sorted by DOS name ("." and ".." first), then by host name.
 struct Listing {
   bool complete;  // false when the directory held more than the listing has room for

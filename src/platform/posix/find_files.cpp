@@ -28,7 +28,7 @@ struct Search {
   const Listing* listing = nullptr;
   int count = 0;
   int next = 0;
-  std::int32_t matches[1 << 18];  // indices into the listing, in its order
+  std::int32_t matches[kMaxListedNames];  // indices into the listing, in its order
 };
 
 Search gSearch;

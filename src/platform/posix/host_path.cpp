@@ -194,7 +194,10 @@ bool FindName(const char* dir, const char* sjis, std::size_t n, char* host) {
 
 // The rest of a path after its start: each name as spelled, or (lookUp)
 // each name that is not there as spelled as the name it stands for there.
-bool Spell(const char* p, char* out, std::size_t room, std::size_t len, int depth, bool rooted, bool lookUp) {
+// depth counts the names below the drive's root so far; finalDepth is what
+// it comes to at the end.
+bool Spell(const char* p, char* out, std::size_t room, std::size_t len, int depth, bool rooted, bool lookUp,
+           int& finalDepth) {
   while (*p != '\0') {
     // One name: up to the next single-byte separator.
     const char* start = p;
@@ -225,6 +228,7 @@ bool Spell(const char* p, char* out, std::size_t room, std::size_t len, int dept
     out[len] = '\0';
     if (!Append(out, len, room, found)) return false;
   }
+  finalDepth = depth;
   return true;
 }
 
@@ -239,26 +243,13 @@ bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoo
   int depth;
   bool rooted;
   if (!StartHostPath(rest, out, room, len, depth, rooted)) return false;
-  if (driveRoot != nullptr) {
-    // Names the root when nothing but separators, "." and ".." that come
-    // back down follow.
-    int d = depth;
-    bool root = rooted;
-    for (const char* p = rest; *p != '\0' && root;) {
-      const char* start = p;
-      while (*p != '\0' && *p != '\\' && *p != '/') p += IsTwoByteChar(p) ? 2 : 1;
-      const std::size_t n = static_cast<std::size_t>(p - start);
-      if (*p != '\0') ++p;
-      if (n == 0 || (n == 1 && start[0] == '.')) continue;
-      d += (n == 2 && start[0] == '.' && start[1] == '.') ? -1 : 1;
-    }
-    *driveRoot = root && d == 0;
-  }
   const std::size_t startLen = len;
-  if (!Spell(rest, out, room, len, depth, rooted, false)) return false;
+  int finalDepth;
+  if (!Spell(rest, out, room, len, depth, rooted, false, finalDepth)) return false;
+  if (driveRoot != nullptr) *driveRoot = rooted && finalDepth == 0;
   if (Exists(out)) return true;
   out[startLen] = '\0';
-  return Spell(rest, out, room, startLen, depth, rooted, true);
+  return Spell(rest, out, room, startLen, depth, rooted, true, finalDepth);
 }
 
 }  // namespace tamsek::host
