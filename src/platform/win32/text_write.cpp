@@ -105,6 +105,22 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
       return true;
     }
     CloseHandle(there);
+    // A read-only page stays as it is, whoever runs the program.
+    const DWORD attributes = GetFileAttributesW(finalPath);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
+    // An existing page of another case is replaced under its own name.
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW(finalPath, &found);
+    if (find != INVALID_HANDLE_VALUE) {
+      FindClose(find);
+      wchar_t* base = std::wcsrchr(finalPath, L'\\');
+      base = base != nullptr ? base + 1 : finalPath;
+      const std::size_t baseRoom = kHostPathRoom - static_cast<std::size_t>(base - finalPath);
+      if (std::wcslen(found.cFileName) < baseRoom && std::wcschr(base, L'*') == nullptr) {
+        std::wcscpy(base, found.cFileName);
+        StorePath(writer.finalPath, finalPath);
+      }
+    }
   } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
     return false;  // a directory, a read-only file, a missing folder, a page in use
   }
