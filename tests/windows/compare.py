@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -196,12 +197,19 @@ def browse_both(programs, work):
     # browser lists the parent ("←") with its time.
     root = os.path.join(work, "browse", "tree")
     for label, keys in KEY_SCRIPTS:
-        results = []
-        for command in (programs.linux, programs.windows):
-            make_tree(root)
-            got = run(command, cwd=root, keys=keys)
-            results.append(got + (files_in(root),))
-        diff = differences(*results)
+        # A directory a page was written to shows the time of that write:
+        # when the clock's minute turned between the two runs, they are run
+        # again.
+        for _ in range(2):
+            minute = int(time.time()) // 60
+            results = []
+            for command in (programs.linux, programs.windows):
+                make_tree(root)
+                got = run(command, cwd=root, keys=keys)
+                results.append(got + (files_in(root),))
+            diff = differences(*results)
+            if not diff or int(time.time()) // 60 == minute:
+                break
         if diff:
             failed.append(("browser: " + label, keys, diff))
     return failed
