@@ -552,7 +552,22 @@ def nul_end_doc(rng):
     return b"\n".join(lines + [last]) + b"\0" + rng.choice([b"", b"junk\n", b"\n"])
 
 
+def utf8_doc(rng):
+    """A text saved in UTF-8 by mistake (sometimes with a byte order mark,
+    sometimes with a Shift-JIS line in it): converted as Shift-JIS all the
+    same, with the warning on standard error where it looks like UTF-8."""
+    words = ["お知らせ", "・野菜", "メニュー", "ﾒﾆｭｰ", "café", "1. 一", " 字下げ", "－", "<R", "電話<1:03-1234>",
+             "\t", "abc", "<写真.gif>", "漢字かな"]
+    lines = ["".join(rng.choice(words) for _ in range(rng.randint(0, 4))).encode("utf-8")
+             for _ in range(rng.randint(1, 12))]
+    if rng.random() < 0.2:
+        lines.insert(rng.randint(0, len(lines)), "かな".encode("cp932"))
+    raw = join(rng, lines)
+    return (b"\xef\xbb\xbf" if rng.random() < 0.3 else b"") + raw
+
+
 FAMILIES = [
+    (utf8_doc, 5),
     (hostile_doc, 10),
     (hostile_limit_doc, 4),
     (long_links_doc, 6),
@@ -649,7 +664,7 @@ def differences(runner, raw, **names):
         tags.append("console")
     if got_rc != want_rc:
         tags.append("status")
-    if got_err:
+    if got_err != model.warning(raw, in_name):
         tags.append("stderr")
     if left:
         tags.append("stray files")

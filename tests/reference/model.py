@@ -571,6 +571,51 @@ def load_source(raw):
     return n, bytes(stored)
 
 
+def plausible_sjis(text):
+    """Every character has a CP932 form, there are two-byte characters, and
+    at most a quarter of them have a lead byte of 0xE0 or more."""
+    two = high = 0
+    k = 0
+    while k < len(text):
+        if pair_at(text, k):
+            try:
+                text[k:k + 2].decode("cp932")
+            except UnicodeDecodeError:
+                return False
+            two += 1
+            high += text[k] >= 0xE0
+            k += 2
+            continue
+        b = text[k]
+        # Python's cp932 gives these a character; the C library's does not.
+        if b in (0x80, 0xA0) or b >= 0xFD or is_lead(b):
+            return False
+        k += 1
+    return two > 0 and high * 4 <= two
+
+
+def looks_like_utf8(text):
+    """A byte order mark, or valid UTF-8 with a character of more than one
+    byte that is not plausible Shift-JIS: the warning on standard error."""
+    if text.startswith(b"\xef\xbb\xbf"):
+        return True
+    try:
+        decoded = text.decode("utf-8")
+    except UnicodeDecodeError:
+        return False
+    return any(ord(c) > 0x7F for c in decoded) and not plausible_sjis(text)
+
+
+def warning(raw, in_name=b"in.txt"):
+    """What a run without --from writes on standard error."""
+    if raw is None:
+        return b""
+    n, doc = load_source(raw)
+    if n < 0 or not looks_like_utf8(doc[:n]):
+        return b""
+    return b"tamsek: " + shown(in_name) + b" looks like UTF-8; try --from=utf-8\n"
+
+
 def convert(document, con=None, any_marker=False, trace=None):
     """Runs the four passes on a loaded document; returns the page (bare LF)."""
     if con is None:
