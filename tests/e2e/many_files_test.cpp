@@ -107,10 +107,13 @@ TEST(Each, ReadsTheDirectoryOnceNotOncePerFile) {
     WriteFile(dir / name(i, ".txt"), "T\nx\n");
     names.append(" ").append(name(i, ".txt"));
   }
+  // LeakSanitizer cannot run under ptrace, so a sanitized build is traced without it.
   int status = 0;
-  const std::string counts = Shell("cd " + ShellQuote(dir.path()) + " && LC_ALL=C strace -f -c -e trace=getdents64 " +
-                                       ShellQuote(TAMSEK_BINARY) + " -q --each" + names + " 2>&1 >/dev/null",
-                                   &status);
+  const std::string counts =
+      Shell("cd " + ShellQuote(dir.path()) +
+                " && LC_ALL=C ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" strace -f -c -e trace=getdents64 " +
+                ShellQuote(TAMSEK_BINARY) + " -q --each" + names + " 2>&1 >/dev/null",
+            &status);
   EXPECT_EQ(status, 0) << counts;
   // "... calls errors syscall" and the row of getdents64.
   const auto row = counts.find("getdents64");
