@@ -39,9 +39,9 @@ LINUX_ENV = dict(ENV, LC_ALL="C", LANG="C")
 WINE_ENV = dict(ENV, LC_ALL="C.UTF-8", LANG="C.UTF-8")
 
 
-def run(side, cwd, keys=b"", args=()):
+def run(side, cwd, keys=b"", args=(), extra=None):
     command, env = side
-    proc = subprocess.run(command + list(args), cwd=cwd, env=env, input=keys, stdout=subprocess.PIPE,
+    proc = subprocess.run(command + list(args), cwd=cwd, env=dict(env, **(extra or {})), input=keys, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=120)
     return proc.stdout, proc.stderr, proc.returncode
 
@@ -109,7 +109,9 @@ def convert_both(programs, work, cases, jobs):
             os.makedirs(d)
             with open(os.path.join(d, "in.txt"), "wb") as f:
                 f.write(cases[index][1])
-            got = run(command, cwd=d, args=["in.txt", "out.htm"])
+            args = cases[index][2] if len(cases[index]) > 2 else ["in.txt", "out.htm"]
+            keys = cases[index][3] if len(cases[index]) > 3 else b""
+            got = run(command, cwd=d, args=args, keys=keys)
             results.append(got + (files_in(d),))
         return index, differences(*results), results[0][3].get("out.htm")
 
@@ -164,6 +166,7 @@ KEY_SCRIPTS = [
     ("into the Japanese directory, convert, back by its arrow", DOWN * 7 + ENTER + ENTER + DOWN + ENTER + UP + ENTER + ESC),
     ("page keys and end of input", b"\x00\x51" + b"\x00\x49" + b"\x00\x47" + b"\x00\x4f" + DOWN),
     ("the other keys", b"\x00\x52\x00\x53" + RIGHT + b"x\x08\t" + ENTER),
+    ("convert without colours", DOWN * 2 + ENTER + ESC, {"NO_COLOR": ""}),
 ]
 
 
@@ -196,7 +199,7 @@ def browse_both(programs, work):
     # The tree stands in a folder of its own whose time stays fixed: the
     # browser lists the parent ("←") with its time.
     root = os.path.join(work, "browse", "tree")
-    for label, keys in KEY_SCRIPTS:
+    for label, keys, *extra in KEY_SCRIPTS:
         # A directory a page was written to shows the time of that write:
         # when the clock's minute turned between the two runs, they are run
         # again.
@@ -205,7 +208,7 @@ def browse_both(programs, work):
             results = []
             for command in (programs.linux, programs.windows):
                 make_tree(root)
-                got = run(command, cwd=root, keys=keys)
+                got = run(command, cwd=root, keys=keys, extra=extra[0] if extra else None)
                 results.append(got + (files_in(root),))
             diff = differences(*results)
             if not diff or int(time.time()) // 60 == minute:
@@ -228,7 +231,12 @@ def main(argv=None):
     work = tempfile.mkdtemp(prefix="tamsek-windows-")
     try:
         with open(os.path.join(ROOT, "examples", "sakura.txt"), "rb") as f:
-            cases = [("example", f.read())]
+            example = f.read()
+        # The example also with its page on the standard output and the
+        # report on the standard error, from the standard input, and quiet.
+        cases = [("example", example), ("example to the standard output", example, ["in.txt", "-"]),
+                 ("example from the standard input", example, ["-", "out.htm"], example),
+                 ("example in quiet mode", example, ["-q", "in.txt", "out.htm"])]
         rng = random.Random(args.seed)
         cases += [reference.generate(rng) for _ in range(args.count)]
         failed = convert_both(programs, work, cases, args.jobs)

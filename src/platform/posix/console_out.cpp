@@ -18,6 +18,7 @@
 #include "document/cp932.h"
 #include "document/two_byte_char.h"
 #include "platform/ascii_case.h"
+#include "platform/colourless.h"
 #include "platform/host.h"
 #include "platform/posix/write_all.h"
 
@@ -160,21 +161,14 @@ bool EscapeComplete(const char* seq, int len) {
   return last >= 0x40 && last <= 0x7E;
 }
 
-// Without colours a colour sequence becomes the plain attributes it stands
-// for: a background (the bars, the banner, the selection) as reverse video,
-// anything else as the reset every colour sequence begins with.
-bool PutColourless(std::string_view s) {
-  if (s.size() < 4 || s[1] != '[' || s.back() != 'm' || s == "\x1b[0m") return false;
-  if (s.find(";4") != std::string_view::npos) {
-    Put("\x1b[0;7m", 6);
-  } else {
-    Put("\x1b[0m", 4);
-  }
-  return true;
-}
-
 void PutEscape(const char* seq, int len) {
-  if (gConsole.noColor && PutColourless(std::string_view(seq, static_cast<std::size_t>(len)))) return;
+  if (gConsole.noColor) {
+    const std::string_view plain = Colourless(std::string_view(seq, static_cast<std::size_t>(len)));
+    if (!plain.empty()) {
+      Put(plain.data(), plain.size());
+      return;
+    }
+  }
   Put(seq, static_cast<std::size_t>(len));
   if (!gConsole.terminal) return;
   const std::string_view s(seq, static_cast<std::size_t>(len));

@@ -4,9 +4,10 @@
 
 namespace tamsek::host {
 
-// True when standard output is a console; it then takes virtual terminal
-// sequences until the modes are given back.
-bool TakeConsoleOutput();
+// True when the standard handle `which` (STD_OUTPUT_HANDLE or
+// STD_ERROR_HANDLE) is a console; it then takes virtual terminal sequences
+// until the modes are given back.
+bool TakeConsoleOutput(unsigned long which);
 
 // Keys one at a time, no echo, Ctrl+C still ending the program. False when
 // standard input is not a console.

@@ -7,11 +7,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string_view>
 
 #include "document/two_byte_char.h"
+#include "platform/colourless.h"
 #include "platform/host.h"
 #include "platform/win32/console_modes.h"
 #include "platform/win32/console_screen.h"
@@ -27,6 +29,8 @@ enum class Look { kSequences, kCalls };
 struct Console {
   Mode mode = Mode::kUnset;
   Look look = Look::kSequences;
+  bool noColor = false;
+  DWORD which = STD_OUTPUT_HANDLE;  // the standard error when a page has the output
   HANDLE out = nullptr;
   WORD plain = 0;  // the attributes the console had: what "\x1b[0m" gives back
   WORD attributes = 0;
@@ -61,8 +65,9 @@ bool ActsOnSequences(HANDLE out) {
 }
 
 void Setup() {
-  gConsole.out = GetStdHandle(STD_OUTPUT_HANDLE);
-  gConsole.mode = TakeConsoleOutput() ? Mode::kConsole : Mode::kBytes;
+  gConsole.noColor = std::getenv("NO_COLOR") != nullptr;
+  gConsole.out = GetStdHandle(gConsole.which);
+  gConsole.mode = TakeConsoleOutput(gConsole.which) ? Mode::kConsole : Mode::kBytes;
   if (gConsole.mode != Mode::kConsole) return;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleScreenBufferInfo(gConsole.out, &info)) gConsole.plain = info.wAttributes;
@@ -258,7 +263,8 @@ void Call(std::string_view s) {
 
 // The console knows the cursor sequences in their VT form only.
 void PutEscape(const char* seq, int len) {
-  const std::string_view s(seq, static_cast<std::size_t>(len));
+  std::string_view s(seq, static_cast<std::size_t>(len));
+  if (gConsole.noColor && !Colourless(s).empty()) s = Colourless(s);
   if (gConsole.look == Look::kCalls) {
     if (s.size() >= 3 && s[1] == '[') Call(s);
     return;
@@ -268,7 +274,30 @@ void PutEscape(const char* seq, int len) {
   } else if (s == "\x1b[>5l") {
     PutAscii("\x1b[?25h", 6);
   } else {
-    PutAscii(seq, static_cast<std::size_t>(len));
+    PutAscii(s.data(), s.size());
+  }
+}
+
+// Redirected under NO_COLOR: the bytes as they are but for the colours
+// (an ESC is never the second byte of a two-byte character).
+void PutBytesColourless(const char* bytes, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (gConsole.heldLen == 0) {
+      if (c == '\x1b') {
+        gConsole.held[gConsole.heldLen++] = c;
+      } else {
+        PutBytes(&c, 1);
+      }
+      continue;
+    }
+    gConsole.held[gConsole.heldLen++] = c;
+    if (EscapeComplete(gConsole.held, gConsole.heldLen) || gConsole.heldLen == static_cast<int>(sizeof gConsole.held)) {
+      const std::string_view seq(gConsole.held, static_cast<std::size_t>(gConsole.heldLen));
+      const std::string_view plain = Colourless(seq);
+      PutBytes(plain.empty() ? seq.data() : plain.data(), plain.empty() ? seq.size() : plain.size());
+      gConsole.heldLen = 0;
+    }
   }
 }
 
@@ -277,7 +306,11 @@ void PutEscape(const char* seq, int len) {
 void ConsoleOut(const char* bytes, std::size_t n) {
   if (gConsole.mode == Mode::kUnset) Setup();
   if (gConsole.mode == Mode::kBytes) {
-    PutBytes(bytes, n);
+    if (gConsole.noColor) {
+      PutBytesColourless(bytes, n);
+    } else {
+      PutBytes(bytes, n);
+    }
     return;
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -315,24 +348,27 @@ void ConsoleOut(const char* bytes, std::size_t n) {
   }
 }
 
-// The standard error as a byte stream: enough for the report and the
-// messages beside a page on the standard output.
 void StartConsole(bool toError) {
-  if (gConsole.mode == Mode::kUnset) Setup();
-  if (toError) {
-    gConsole.out = GetStdHandle(STD_ERROR_HANDLE);
-    gConsole.mode = Mode::kBytes;
-  }
+  ConsoleFlush();
+  gConsole.which = toError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+  Setup();
 }
 
+// Through the console's conversion, into the standard error. No escape
+// sequence is in such a line, so none needs the console's modes.
 void ErrorOut(const char* bytes, std::size_t n) {
   if (gConsole.mode == Mode::kUnset) Setup();
   ConsoleFlush();
   const HANDLE out = gConsole.out;
   const Mode mode = gConsole.mode;
   gConsole.out = GetStdHandle(STD_ERROR_HANDLE);
-  gConsole.mode = Mode::kBytes;
+  DWORD consoleMode = 0;
+  gConsole.mode = GetConsoleMode(gConsole.out, &consoleMode) ? Mode::kConsole : Mode::kBytes;
   ConsoleOut(bytes, n);
+  if (gConsole.heldLen > 0) {
+    PutBytes(gConsole.held, static_cast<std::size_t>(gConsole.heldLen));
+    gConsole.heldLen = 0;
+  }
   ConsoleFlush();
   gConsole.out = out;
   gConsole.mode = mode;

@@ -66,9 +66,9 @@ void InstallHandler() {
 
 }  // namespace
 
-bool TakeConsoleOutput() {
+bool TakeConsoleOutput(DWORD which) {
   AcquireSRWLockExclusive(&gLock);
-  const bool taken = Take(gOutput, STD_OUTPUT_HANDLE, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING, 0);
+  const bool taken = Take(gOutput, which, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING, 0);
   ReleaseSRWLockExclusive(&gLock);
   if (taken) InstallHandler();
   return taken;
