@@ -66,10 +66,21 @@ TEST(Names, AFileIsFoundUnderTheUnicodeFormItHasOnDisk) {
       const test::RunResult r = RunTamsek(dir.path(), {typed + ".txt"});
       EXPECT_EQ(r.status, 0) << test::Utf8(r.output);
       EXPECT_NE(r.output.find(kDone), std::string::npos);
-      // A new page is spelled as the program's characters come back.
-      EXPECT_TRUE(FileExists(dir / "\xef\xbd\x9e.htm"));
+      // The new page takes the form the source has on disk, or else the
+      // one typed.
+      EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{onDisk + ".htm", onDisk + ".txt"}))
+          << "on disk " << onDisk << ", typed " << typed;
     }
   }
+}
+
+TEST(Names, TheBrowserWritesThePageOfATextInTheFormTheTextHas) {
+  TempDir dir;
+  WriteFile(dir / "\xe3\x80\x9c.txt", "Wave\n");  // 〜.txt, listed as 0x8160.TXT
+  const test::RunResult r = RunTamsek(dir.path(), {}, "\r");
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"\xe3\x80\x9c.htm", "\xe3\x80\x9c.txt"}))
+      << test::Utf8(r.output);
+  EXPECT_NE(r.output.find("\xa5\x1b[0;1;37;46m\x81\x60      .txt"), std::string::npos) << "marked as converted";
 }
 
 // A working directory that cannot be a z: path is drive c:, whose root is

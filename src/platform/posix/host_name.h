@@ -16,4 +16,13 @@ inline constexpr std::size_t kHostNameRoom = 256;
 // so does a result that does not fit room bytes with its terminator.
 bool HostNameToSjis(const char* name, std::size_t n, char* out, std::size_t room);
 
+// A name the user gave or the program found on disk: where it uses another
+// Unicode form of a Shift-JIS character than the conversion gives, a new
+// name takes that form (NewHostName), so the page of 〜.txt is 〜.htm.
+void RememberForms(const char* name, std::size_t n);
+
+// The host name of a file that is not there yet: the Shift-JIS name
+// converted, each character in the form remembered for it.
+bool NewHostName(const char* sjis, std::size_t n, char* out, std::size_t room);
+
 }  // namespace tamsek::host

@@ -219,13 +219,16 @@ bool Spell(const char* p, char* out, std::size_t room, std::size_t len, int dept
     if (dirLen >= sizeof dir) return false;
     std::memcpy(dir, out, dirLen);
     dir[dirLen] = '\0';
-    char found[kHostNameRoom];
-    if (!FindName(dir, start, n, found)) {
-      lookUp = false;
-      continue;
-    }
+    char found[3 * kHostNameRoom];  // a new name may be longer than the host takes: then it fails there
     len = dirLen;
     out[len] = '\0';
+    if (FindName(dir, start, n, found)) {
+      RememberForms(found, std::strlen(found));
+    } else {
+      // Not there: a new name, and nothing is below it.
+      lookUp = false;
+      if (!NewHostName(start, n, found, sizeof found)) return false;
+    }
     if (!Append(out, len, room, found)) return false;
   }
   finalDepth = depth;
@@ -247,9 +250,15 @@ bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoo
   int finalDepth;
   if (!Spell(rest, out, room, len, depth, rooted, false, finalDepth)) return false;
   if (driveRoot != nullptr) *driveRoot = rooted && finalDepth == 0;
-  if (Exists(out)) return true;
-  out[startLen] = '\0';
-  return Spell(rest, out, room, startLen, depth, rooted, true, finalDepth);
+  if (!Exists(out)) {
+    out[startLen] = '\0';
+    if (!Spell(rest, out, room, startLen, depth, rooted, true, finalDepth)) return false;
+  }
+  // The forms of the file's own name are the ones a new name beside it takes.
+  const char* slash = std::strrchr(out, '/');
+  const char* base = slash != nullptr ? slash + 1 : out;
+  if (!IsAscii(base, std::strlen(base)) && Exists(out)) RememberForms(base, std::strlen(base));
+  return true;
 }
 
 }  // namespace tamsek::host

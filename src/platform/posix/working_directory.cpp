@@ -105,7 +105,10 @@ bool GetWorkingDirectory(char* out, int room) {
 }
 
 bool ArgumentToDos(const char* arg, char* out, int room) {
-  return HostNameToSjis(arg, std::strlen(arg), out, static_cast<std::size_t>(room));
+  const std::size_t n = std::strlen(arg);
+  if (!HostNameToSjis(arg, n, out, static_cast<std::size_t>(room))) return false;
+  RememberForms(arg, n);
+  return true;
 }
 
 bool StartHostPath(const char*& dosPath, char* out, std::size_t room, std::size_t& len, int& depth, bool& rooted) {
