@@ -122,8 +122,9 @@ void SetQuietMessages(bool quiet) { gQuiet = quiet; }
 bool QuietMessages() { return gQuiet; }
 
 void SetMessageNames(const char* inputName, const char* outputName) {
-  gInputName = inputName != nullptr ? inputName : "";
-  gOutputName = outputName != nullptr ? outputName : "";
+  // No name: one that did not fit its area.
+  gInputName = inputName != nullptr ? inputName : "(a name over 255 bytes)";
+  gOutputName = outputName != nullptr ? outputName : "(a name over 255 bytes)";
 }
 
 bool LimitShown() { return gLimitShown; }

@@ -157,6 +157,10 @@ TEST(Options, QuietGivesOneEnglishLinePerMessage) {
        2,
        "tamsek: memo.txt: over 1026 lines: all after line 1026 lost\n"
        "tamsek: memo.txt: over 1025 lines: line 1026 and all after it dropped\n"},
+      {"a name too long", "t\n", true, {std::string(300, 'n') + ".txt"}, 1,
+       "tamsek: (a name over 255 bytes): cannot open: File name too long\n"},
+      {"a page name too long", "t\n", true, {"memo.txt", std::string(300, 'n') + ".htm"}, 1,
+       "tamsek: (a name over 255 bytes): cannot create: File name too long\n"},
       {"a control byte in the name",
        "t\n",
        true,
