@@ -22,13 +22,28 @@ std::string Lines(const std::string& line, int count) {
   return s;
 }
 
-// The first byte that is not zero in any buffer, or -1.
-long FirstDirtyByte(const JobBuffers& job) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&job);
-  for (std::size_t i = 0; i < sizeof job; ++i) {
-    if (bytes[i] != 0) return static_cast<long>(i);
+// The buffer and offset of the first byte that is not zero, or "".
+std::string FirstDirtyByte(const JobBuffers& job) {
+  struct Buffer {
+    const char* name;
+    const char* bytes;
+    std::size_t size;
+  };
+  // One by one: under AddressSanitizer poisoned guards stand between them.
+  const Buffer buffers[] = {
+      {"DocumentBuffer", job.DocumentBuffer, sizeof job.DocumentBuffer},
+      {"WorkBuffer", job.WorkBuffer, sizeof job.WorkBuffer},
+      {"LineBuffer", job.LineBuffer, sizeof job.LineBuffer},
+      {"LineOutBuffer", job.LineOutBuffer, sizeof job.LineOutBuffer},
+      {"TokenBuffer", job.TokenBuffer, sizeof job.TokenBuffer},
+      {"LineKinds", job.LineKinds, sizeof job.LineKinds},
+  };
+  for (const auto& b : buffers) {
+    for (std::size_t i = 0; i < b.size; ++i) {
+      if (b.bytes[i] != 0) return std::string(b.name) + " at " + std::to_string(i);
+    }
   }
-  return -1;
+  return "";
 }
 
 TEST(RunJob, TheNextJobStartsFromClearedBuffers) {
@@ -63,7 +78,7 @@ TEST(RunJob, TheNextJobStartsFromClearedBuffers) {
     RunJob("memo.txt", "memo.htm");
     // A job that fails at once, after it cleared the buffers.
     EXPECT_FALSE(PageWritten(RunJob("missing.txt", "missing.htm")));
-    EXPECT_EQ(FirstDirtyByte(Job()), -1) << c.what;
+    EXPECT_EQ(FirstDirtyByte(Job()), "") << c.what;
   }
   UseLargeLimits(false);
   SetJobOptions({});
