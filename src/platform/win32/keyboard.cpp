@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/win32/console_modes.h"
 #include "platform/win32/key_event.h"
+#include "platform/win32/window_size.h"
 
 namespace tamsek::host {
 
@@ -50,9 +51,10 @@ unsigned char Pop() {
 }
 
 // Takes the console's waiting events into the queue (waiting first when
-// `wait`); other events than key presses are dropped.
+// `wait`, until a key or a resize comes); other events are dropped.
 void TakeEvents(bool wait) {
   TakeConsoleInput();
+  bool resized = false;
   for (;;) {
     DWORD waiting = 0;
     if (!GetNumberOfConsoleInputEvents(gKeys.in, &waiting)) {
@@ -60,7 +62,7 @@ void TakeEvents(bool wait) {
       return;
     }
     if (waiting == 0) {
-      if (!wait || gKeys.count > 0) return;
+      if (!wait || gKeys.count > 0 || resized) return;
       if (WaitForSingleObject(gKeys.in, INFINITE) != WAIT_OBJECT_0) {
         gKeys.ended = true;
         return;
@@ -76,6 +78,10 @@ void TakeEvents(bool wait) {
       return;
     }
     for (DWORD i = 0; i < got; ++i) {
+      if (events[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        NoteResize();
+        resized = true;
+      }
       if (events[i].EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = events[i].Event.KeyEvent;
       unsigned char out[kMaxKeyEventBytes];
@@ -84,6 +90,23 @@ void TakeEvents(bool wait) {
       for (WORD r = 0; r < key.wRepeatCount || r == 0; ++r) Push(out, n);
     }
   }
+}
+
+// Draws anew after a resize; in a window too small for the screen only ESC
+// counts: it is kept, alone, and every other key is dropped.
+void AfterEvents() {
+  ServiceResize();
+  if (!ScreenWaitsForSize()) return;
+  bool esc = false;
+  while (gKeys.count > 0) {
+    const unsigned char b = Pop();
+    if (b == 0 && gKeys.count > 0) {
+      Pop();  // a PC key's scan code is no ESC
+    } else if (b == kEsc) {
+      esc = true;
+    }
+  }
+  if (esc) Push(&kEsc, 1);
 }
 
 // Not a console: one byte when the program asks for it.
@@ -109,6 +132,7 @@ bool KeyWaiting() {
   if (gSource != nullptr) return gSource->waiting();
   if (!FromConsole() || gKeys.ended) return false;
   if (gKeys.count == 0) TakeEvents(false);
+  AfterEvents();
   return gKeys.count > 0;
 }
 
@@ -120,7 +144,10 @@ void WaitForKey() {
   if (gKeys.count > 0 || gKeys.ended) return;
   ConsoleFlush();  // everything drawn is on the screen before we wait
   if (FromConsole()) {
-    while (gKeys.count == 0 && !gKeys.ended) TakeEvents(true);
+    while (gKeys.count == 0 && !gKeys.ended) {
+      TakeEvents(true);
+      AfterEvents();
+    }
   } else {
     TakeByte();
   }

@@ -123,7 +123,4 @@ void KeepAfterScreen(const char* bytes, std::size_t n) {
   if (gKeptLen > 0) std::memcpy(gKept, bytes, gKeptLen);  // nothing kept: bytes may be null
 }
 
-// A console program is never suspended and resumed: nothing to redraw for.
-void SetRedraw(void (*)()) {}
-
 }  // namespace tamsek::host

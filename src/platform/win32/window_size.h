@@ -1,0 +1,18 @@
+// The console window's size while the browser runs: the screen needs 80
+// columns and 24 rows. A resized window is drawn anew; in one too small
+// the program says so in one line and takes only ESC until it is larger.
+#pragma once
+
+namespace tamsek::host {
+
+// The console said its size changed (from the key events).
+void NoteResize();
+
+// From KeyWaiting and WaitForKey: draws anew or says the window is too
+// small, after a resize. Nothing otherwise.
+void ServiceResize();
+
+// True while the window is too small for the screen.
+bool ScreenWaitsForSize();
+
+}  // namespace tamsek::host
