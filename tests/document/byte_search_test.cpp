@@ -50,5 +50,37 @@ TEST(FindAny, FindsTheFirstOfSeveralAndOnlyTheGivenBytes) {
   EXPECT_EQ(FindAny<'\x81'>(text, end), text + 2);
 }
 
+// A scan that goes on from each stop it found gives every stop of the range
+// in order, and then the end, whatever the alignment, however the stops
+// fall across blocks and however far a caller skips ahead between calls.
+TEST(BlockScan, GivesEveryStopInTurnAtEveryAlignment) {
+  alignas(16) char buffer[112];
+  const char set[] = {'<', '>'};
+  for (int start = 0; start < 16; ++start) {
+    for (int length : {0, 1, 15, 16, 17, 40, 80}) {
+      for (int pattern = 0; pattern < 24; ++pattern) {
+        std::memset(buffer, 'x', sizeof buffer);
+        // Stops at spacings that put pairs inside a block, at both ends of
+        // one, and in blocks further on, and one just past the range.
+        for (int k = pattern % 5; k < start + length + 8; k += 1 + (k * 7 + pattern) % 19) {
+          if (k < static_cast<int>(sizeof buffer)) buffer[k] = k % 2 == 0 ? '<' : '>';
+        }
+        const char* p = buffer + start;
+        const char* const end = p + length;
+        const int skips[] = {0, 2, 37};  // bytes a caller skips after a stop
+        const int skip = skips[pattern % 3];
+        BlockScan<ByteMatches<'<', '>'>> scan(p);
+        for (const char* q = p;;) {
+          const char* found = scan.Next(q, end);
+          ASSERT_EQ(found, FirstOf(q, end, set, sizeof set))
+              << "start " << start << " length " << length << " pattern " << pattern;
+          if (found == end) break;
+          q = found + 1 + skip < end ? found + 1 + skip : end;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamsek
