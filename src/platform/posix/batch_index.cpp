@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kMaxNames = 1 << 18;
 constexpr unsigned kSlots = 2 * kMaxNames;  // open addressing, at most half full
+constexpr unsigned kFirstSize = 64;
 constexpr std::size_t kTextRoom = std::size_t{16} << 20;
 
 // All zero until a batch reads a directory: it costs nothing before.
@@ -27,8 +28,12 @@ struct Index {
   ino_t ino = 0;
   int count = 0;
   std::size_t used = 0;
-  // Offset + 1 in text of "folded Shift-JIS form, NUL, host name, NUL"; 0 empty.
-  std::uint32_t slots[kSlots];
+  // Offset + 1 in text of "folded Shift-JIS form, NUL, host name, NUL"; 0
+  // empty. The table in use has `size` slots, grown by rehashing into the
+  // other one, so a small directory clears and fills a small table.
+  unsigned size = 0;
+  int which = 0;
+  std::uint32_t slots[2][kSlots];
   char text[kTextRoom];
 };
 
@@ -56,12 +61,31 @@ std::uint32_t Hash(const char* key, std::size_t n) {
 
 // The slot of the folded key, or the empty one where it would go.
 std::uint32_t& SlotOf(const char* folded, std::size_t n) {
-  for (unsigned at = Hash(folded, n) & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
-    std::uint32_t& slot = gIndex.slots[at];
+  const unsigned mask = gIndex.size - 1;
+  for (unsigned at = Hash(folded, n) & mask;; at = (at + 1) & mask) {
+    std::uint32_t& slot = gIndex.slots[gIndex.which][at];
     if (slot == 0) return slot;
     const char* key = gIndex.text + slot - 1;
     if (std::strlen(key) == n && std::memcmp(key, folded, n) == 0) return slot;
   }
+}
+
+// Twice the slots (or the first ones), every entry hashed into them.
+void Grow() {
+  const unsigned size = gIndex.size == 0 ? kFirstSize : 2 * gIndex.size;
+  const int other = 1 - gIndex.which;
+  std::uint32_t* to = gIndex.slots[other];
+  std::memset(to, 0, size * sizeof to[0]);
+  const std::uint32_t* from = gIndex.slots[gIndex.which];
+  for (unsigned i = 0; i < gIndex.size; ++i) {
+    if (from[i] == 0) continue;
+    const char* key = gIndex.text + from[i] - 1;
+    unsigned at = Hash(key, std::strlen(key)) & (size - 1);
+    while (to[at] != 0) at = (at + 1) & (size - 1);
+    to[at] = from[i];
+  }
+  gIndex.which = other;
+  gIndex.size = size;
 }
 
 // Adds a host name (and its Shift-JIS form, n bytes); of names that fold to
@@ -69,12 +93,14 @@ std::uint32_t& SlotOf(const char* folded, std::size_t n) {
 bool Add(const char* host, std::size_t hostLen, const char* sjis, std::size_t n) {
   char folded[kHostNameRoom];
   Fold(sjis, n, folded);
+  if (2 * (static_cast<unsigned>(gIndex.count) + 1) > gIndex.size) {
+    if (gIndex.count == kMaxNames) return false;
+    Grow();
+  }
   std::uint32_t& slot = SlotOf(folded, n);
   if (slot != 0) {
     const char* key = gIndex.text + slot - 1;
     if (std::strcmp(host, key + n + 1) >= 0) return true;
-  } else if (gIndex.count == kMaxNames) {
-    return false;
   }
   if (gIndex.used + n + hostLen + 2 > kTextRoom) return false;
   char* entry = gIndex.text + gIndex.used;
@@ -88,7 +114,8 @@ bool Add(const char* host, std::size_t hostLen, const char* sjis, std::size_t n)
 }
 
 void Clear() {
-  if (gIndex.count > 0) std::memset(gIndex.slots, 0, sizeof gIndex.slots);
+  if (gIndex.size > 0) std::memset(gIndex.slots[gIndex.which], 0, gIndex.size * sizeof gIndex.slots[0][0]);
+  gIndex.size = 0;
   gIndex.count = 0;
   gIndex.used = 0;
   gIndex.held = false;
@@ -135,6 +162,7 @@ bool BatchLookup(const char* dir, const struct stat& st, const char* sjis, std::
   if (!(gIndex.held && gIndex.dev == st.st_dev && gIndex.ino == st.st_ino) && !Read(dir, st)) return false;
   char folded[kHostNameRoom];
   Fold(sjis, n, folded);
+  if (gIndex.size == 0) Grow();  // an empty directory
   const std::uint32_t slot = SlotOf(folded, n);
   found = slot != 0;
   if (found) std::strcpy(host, gIndex.text + slot - 1 + n + 1);
