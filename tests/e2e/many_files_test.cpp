@@ -97,6 +97,44 @@ TEST(Each, APageOfAnotherCaseIsReplacedInPlace) {
   EXPECT_EQ(r.output, "<HTML><HEAD><TITLE>S</TITLE></HEAD><BODY>\r\n</BODY></HTML>\r\n") << "- as one of the names";
 }
 
+TEST(Each, FindsThePagesOneRunAtATimeWouldFind) {
+  // What --each finds from the names it read once, each job alone finds by
+  // looking: the same pages replaced, the same new ones made.
+  const std::string page = "<HTML><HEAD><TITLE>old</TITLE></HEAD><BODY>\r\n</BODY></HTML>\r\n";
+  const std::string diary = reinterpret_cast<const char*>(u8"日記");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"two case variants of the page", {{"memo.txt", "m\n"}, {"Memo.htm", page}, {"MEMO.HTM", page}}, {"memo.txt"}},
+      {"a two-byte name", {{diary + ".txt", "d\n"}, {diary + ".HTM", page}}, {diary + ".txt"}},
+      {"a page of an earlier job", {{"a.txt", "a\n"}, {"A.TXT", "b\n"}}, {"a.txt", "A.TXT", "a.txt"}},
+      {"a subdirectory in another case", {{"sub/x.txt", "x\n"}, {"sub/X.HTM", page}}, {"SUB/x.txt", "Sub/X.txt"}},
+  };
+  for (const auto& c : cases) {
+    TempDir one;
+    TempDir each;
+    for (const TempDir* dir : {&one, &each}) {
+      mkdir((*dir / "sub").c_str(), 0755);
+      for (const auto& [name, bytes] : c.files) WriteFile(*dir / name, bytes);
+    }
+    for (const auto& name : c.names) RunTamsekApart(one.path(), {"-q", name});
+    std::vector<std::string> args = {"-q", "--each"};
+    args.insert(args.end(), c.names.begin(), c.names.end());
+    RunTamsekApart(each.path(), args);
+    for (const char* sub : {"", "/sub"}) {
+      const auto names = test::ListDir(one.path() + sub);
+      EXPECT_EQ(test::ListDir(each.path() + sub), names) << c.what;
+      for (const auto& name : names) {
+        if (name == "sub") continue;
+        EXPECT_EQ(ReadFile(each.path() + sub + "/" + name), ReadFile(one.path() + sub + "/" + name)) << c.what;
+      }
+    }
+  }
+}
+
 TEST(Each, ReadsTheDirectoryOnceNotOncePerFile) {
   if (Shell("command -v strace").empty()) GTEST_SKIP() << "strace is not installed";
   TempDir dir;
