@@ -1,6 +1,5 @@
 #include "console/job_messages.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -72,14 +71,40 @@ bool NamesPage(JobMessage message) {
          message == JobMessage::kPageIsSource || message == JobMessage::kPageNotAPage;
 }
 
-// printf into a fixed buffer, with the positional arguments of the table.
-int Format(char* out, std::size_t room, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  int n = std::vsnprintf(out, room, format, args);
-  va_end(args);
-  if (n < 0) return 0;
-  return n >= static_cast<int>(room) ? static_cast<int>(room) - 1 : n;
+// A text of the table with its arguments put in: %1$u count, %2$u line,
+// %3$u limit, %4$s reason, %u the count and %% a '%'. Numbered arguments are POSIX,
+// not C: Windows' printf prints them as they stand, so they are put in
+// here. ('%' is never the second byte of a two-byte character.)
+int Format(char* out, std::size_t room, const char* format, const MessageDetail& d) {
+  std::size_t n = 0;
+  const auto put = [out, room, &n](const char* text, std::size_t len) {
+    const std::size_t take = len < room - 1 - n ? len : room - 1 - n;
+    std::memcpy(out + n, text, take);
+    n += take;
+  };
+  for (const char* p = format; *p != '\0' && n + 1 < room; ++p) {
+    int arg = 0;
+    if (p[0] == '%' && p[1] == '%') {
+      ++p;  // a '%' of its own
+    } else if (p[0] == '%' && p[1] == 'u') {
+      arg = 1;
+      p += 1;
+    } else if (p[0] == '%' && p[1] >= '1' && p[1] <= '4' && p[2] == '$' && (p[3] == 'u' || p[3] == 's')) {
+      arg = p[1] - '0';
+      p += 3;
+    }
+    if (arg == 0) {
+      put(p, 1);
+    } else if (arg == 4) {
+      put(d.reason, std::strlen(d.reason));
+    } else {
+      char number[16];
+      const int len = std::snprintf(number, sizeof number, "%u", arg == 1 ? d.count : arg == 2 ? d.line : d.limit);
+      put(number, static_cast<std::size_t>(len));
+    }
+  }
+  out[n] = '\0';
+  return static_cast<int>(n);
 }
 
 void WriteEnglish(const MessageForm& form, const MessageDetail& d) {
@@ -96,8 +121,7 @@ void WriteEnglish(const MessageForm& form, const MessageDetail& d) {
   append("tamsek: ");
   append(shown);
   append(": ");
-  n +=
-      static_cast<std::size_t>(Format(line + n, sizeof line - 1 - n, form.english, d.count, d.line, d.limit, d.reason));
+  n += static_cast<std::size_t>(Format(line + n, sizeof line - 1 - n, form.english, d));
   line[n++] = '\n';
   host::ErrorOut(line, n);
 }
@@ -115,7 +139,9 @@ void ShowMessage(JobMessage message, const MessageDetail& detail) {
   const FixedText& text =
       message == JobMessage::kSourceTooLarge && detail.limit > 8 ? text::kSourceTooLarge64 : form.console;
   // Each text of the table ends a literal, so its bytes are NUL-terminated.
-  ConsolePrint(text.sjis.data(), detail.count, detail.line);
+  char shown[1024];
+  const int n = Format(shown, sizeof shown, text.sjis.data(), detail);
+  ConsoleWrite(shown, static_cast<std::size_t>(n));
 }
 
 void SetQuietMessages(bool quiet) { gQuiet = quiet; }

@@ -53,7 +53,7 @@ bool PageToStandardOutput(bool each, int names, char** name) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-  host::Start();
+  host::Start(argc, argv);
   RunOptions options;
   if (!ParseOptions(argc, argv, options)) return kUsageError;
   if (options.help || options.version) {

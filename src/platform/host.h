@@ -161,10 +161,12 @@ const KeySource* SetKeySource(const KeySource* source);
 
 // ---- Start and exit ------------------------------------------------------
 
-// First thing at start-up: the standard streams are made usable (a closed
-// one reads as empty and takes what is written to it) and writes that fail
-// come back as failures instead of ending the program.
-void Start();
+// First thing at start-up, with main's arguments: the standard streams are
+// made usable (a closed one reads as empty and takes what is written to it)
+// and writes that fail come back as failures instead of ending the program.
+// A host whose argv loses characters (Windows gives main its ANSI code
+// page) keeps the arguments' full form for ArgumentToDos.
+void Start(int argc, char** argv);
 
 [[noreturn]] void Exit(int status);
 

@@ -107,9 +107,10 @@ def convert_both(programs, work, cases, jobs):
         for side, command in (("linux", programs.linux), ("windows", programs.windows)):
             d = os.path.join(work, side, "%05d" % index)
             os.makedirs(d)
-            with open(os.path.join(d, "in.txt"), "wb") as f:
-                f.write(cases[index][1])
             args = cases[index][2] if len(cases[index]) > 2 else ["in.txt", "out.htm"]
+            source = next((a for a in args if a.endswith(".txt")), "in.txt")
+            with open(os.path.join(d, source), "wb") as f:
+                f.write(cases[index][1])
             keys = cases[index][3] if len(cases[index]) > 3 else b""
             got = run(command, cwd=d, args=args, keys=keys)
             results.append(got + (files_in(d),))
@@ -233,10 +234,13 @@ def main(argv=None):
         with open(os.path.join(ROOT, "examples", "sakura.txt"), "rb") as f:
             example = f.read()
         # The example also with its page on the standard output and the
-        # report on the standard error, from the standard input, and quiet.
+        # report on the standard error, from the standard input, quiet, and
+        # under Japanese names.
         cases = [("example", example), ("example to the standard output", example, ["in.txt", "-"]),
                  ("example from the standard input", example, ["-", "out.htm"], example),
-                 ("example in quiet mode", example, ["-q", "in.txt", "out.htm"])]
+                 ("example in quiet mode", example, ["-q", "in.txt", "out.htm"]),
+                 ("Japanese names on the command line", example, ["春の.txt", "写真.htm"]),
+                 ("a Japanese name and its page", example, ["春の.txt"])]
         rng = random.Random(args.seed)
         cases += [reference.generate(rng) for _ in range(args.count)]
         failed = convert_both(programs, work, cases, args.jobs)

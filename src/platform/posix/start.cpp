@@ -9,7 +9,7 @@
 
 namespace tamsek::host {
 
-void Start() {
+void Start(int, char**) {
   // A descriptor 0-2 left closed would be taken by the next file opened
   // (the key wait's wake-up pipe, a page), and the console would write into
   // it. /dev/null in its place reads as an empty input and swallows output.

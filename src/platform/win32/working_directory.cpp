@@ -1,15 +1,15 @@
 // The working directory and the arguments, seen from DOS: Windows' own
-// drives, names in Shift-JIS. A name that CP932 cannot spell is taken in its
-// short form where the volume keeps one, as DOS programs always saw it.
+// drives, names in Shift-JIS. A working directory that CP932 cannot spell
+// is taken in its short form where the volume keeps one, as DOS programs
+// always saw it; a name on the command line is refused, as on other hosts.
 #include <windows.h>
-// (shellapi.h needs windows.h before it)
-#include <shellapi.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
 #include "platform/host.h"
+#include "platform/win32/arguments.h"
 #include "platform/win32/encoding.h"
 
 namespace tamsek::host {
@@ -26,31 +26,6 @@ bool PathToDos(const wchar_t* path, char* out, int room) {
   return n > 0 && n < kRoom && WideToSjis(shortPath, n, out, static_cast<std::size_t>(room));
 }
 
-// main gets its arguments in the ANSI code page, which loses every
-// character outside it; the wide command line has them all. An argument
-// is known by its place in argv as the program started, kept before main
-// runs (an option parser may reorder argv).
-struct Arguments {
-  int count = 0;
-  char** narrow = nullptr;
-  wchar_t** wide = nullptr;
-};
-
-Arguments TakeArguments() {
-  Arguments a;
-  int wideCount = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &wideCount);
-  if (wide == nullptr || wideCount != __argc) return a;  // parsed another way: the ANSI form it is
-  a.count = __argc;
-  a.narrow = static_cast<char**>(std::malloc(sizeof(char*) * static_cast<std::size_t>(__argc)));
-  if (a.narrow == nullptr) return Arguments{};
-  std::memcpy(a.narrow, __argv, sizeof(char*) * static_cast<std::size_t>(__argc));
-  a.wide = wide;
-  return a;
-}
-
-const Arguments gArguments = TakeArguments();
-
 }  // namespace
 
 bool GetWorkingDirectory(char* out, int room) {
@@ -63,15 +38,16 @@ bool GetWorkingDirectory(char* out, int room) {
 }
 
 bool ArgumentToDos(const char* arg, char* out, int room) {
-  for (int i = 0; i < gArguments.count; ++i) {
-    if (gArguments.narrow[i] == arg) return PathToDos(gArguments.wide[i], out, room);
+  const wchar_t* wide = WideArgument(arg);
+  static wchar_t fromAnsi[kRoom];
+  if (wide == nullptr) {
+    // Not one of main's own: read in the ANSI code page it came in.
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, arg, -1, fromAnsi, kRoom) <= 0) return false;
+    wide = fromAnsi;
   }
-  // Not one of main's own: its bytes as they are, so that opening such a
-  // name fails with the usual message.
-  const std::size_t n = std::strlen(arg);
-  if (n >= static_cast<std::size_t>(room)) return false;
-  std::memcpy(out, arg, n + 1);
-  return true;
+  if (WideToSjis(wide, std::wcslen(wide), out, static_cast<std::size_t>(room))) return true;
+  SetLastError(ERROR_NO_UNICODE_TRANSLATION);  // what the failure message then says
+  return false;
 }
 
 }  // namespace tamsek::host
