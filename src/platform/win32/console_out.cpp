@@ -15,6 +15,7 @@
 #include "document/two_byte_char.h"
 #include "platform/colourless.h"
 #include "platform/host.h"
+#include "platform/win32/console_call.h"
 #include "platform/win32/console_modes.h"
 #include "platform/win32/console_screen.h"
 #include "platform/win32/write_all.h"
@@ -173,31 +174,6 @@ bool EscapeComplete(const char* seq, int len) {
   return last >= 0x40 && last <= 0x7E;
 }
 
-// The numbers of a control sequence (ESC '[', an optional '>' or '?', the
-// numbers, the final byte); missing ones are 0.
-struct Sequence {
-  char marker = '\0';
-  char final = '\0';
-  int count = 0;
-  int numbers[8] = {};
-};
-
-Sequence Parse(std::string_view s) {
-  Sequence q;
-  std::size_t i = 2;
-  if (i < s.size() && (s[i] == '>' || s[i] == '?')) q.marker = s[i++];
-  q.count = 1;
-  for (; i + 1 < s.size(); ++i) {
-    if (s[i] == ';') {
-      if (q.count < 8) ++q.count;
-    } else if (s[i] >= '0' && s[i] <= '9' && q.numbers[q.count - 1] < 1000) {
-      q.numbers[q.count - 1] = q.numbers[q.count - 1] * 10 + (s[i] - '0');
-    }
-  }
-  q.final = s.empty() ? '\0' : s.back();
-  return q;
-}
-
 void ShowCursor(bool shown) {
   CONSOLE_CURSOR_INFO cursor;
   if (!GetConsoleCursorInfo(gConsole.out, &cursor)) return;
@@ -205,60 +181,40 @@ void ShowCursor(bool shown) {
   SetConsoleCursorInfo(gConsole.out, &cursor);
 }
 
-// Colours as the console numbers them: red 4, green 2, blue 1.
-WORD Colour(int ansi) {
-  const int c = ansi % 10;
-  return static_cast<WORD>(((c & 1) ? 4 : 0) | (c & 2) | ((c & 4) ? 1 : 0));
-}
-
-void SetGraphics(const Sequence& q) {
-  WORD a = gConsole.attributes;
-  for (int k = 0; k < q.count; ++k) {
-    const int n = q.numbers[k];
-    if (n == 0) {
-      a = gConsole.plain;
-    } else if (n == 1) {
-      a |= FOREGROUND_INTENSITY;
-    } else if (n >= 30 && n <= 37) {
-      a = static_cast<WORD>((a & ~0x07) | Colour(n));
-    } else if (n >= 40 && n <= 47) {
-      a = static_cast<WORD>((a & ~0x70) | Colour(n) << 4);
-    }
-  }
-  gConsole.attributes = a;
-  SetConsoleTextAttribute(gConsole.out, a);
-}
-
-// The sequences the program writes, as console calls. Rows and columns
-// count from the top left of the window, as a terminal counts them.
+// A sequence as console calls. Rows and columns count from the top left of
+// the window, as a terminal counts them.
 void Call(std::string_view s) {
   FlushWide();
-  const Sequence q = Parse(s);
+  const ConsoleCall call = TranslateSequence(s, gConsole.attributes, gConsole.plain);
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(gConsole.out, &info)) return;
+  if (call.kind == ConsoleCall::Kind::kNone || !GetConsoleScreenBufferInfo(gConsole.out, &info)) return;
   const SMALL_RECT& window = info.srWindow;
-  if (q.final == 'H' || q.final == 'f') {
-    const int row = q.numbers[0] > 0 ? q.numbers[0] - 1 : 0;
-    const int column = q.count > 1 && q.numbers[1] > 0 ? q.numbers[1] - 1 : 0;
-    COORD at;
-    at.X = static_cast<SHORT>(window.Left + std::min(column, window.Right - window.Left));
-    at.Y = static_cast<SHORT>(window.Top + std::min(row, window.Bottom - window.Top));
-    SetConsoleCursorPosition(gConsole.out, at);
-  } else if (q.final == 'J' && q.numbers[0] == 2) {
-    const DWORD width = static_cast<DWORD>(info.dwSize.X);
-    const DWORD cells = width * static_cast<DWORD>(window.Bottom - window.Top + 1);
-    const COORD top = {0, window.Top};
-    DWORD done = 0;
-    FillConsoleOutputCharacterW(gConsole.out, L' ', cells, top, &done);
-    FillConsoleOutputAttribute(gConsole.out, gConsole.attributes, cells, top, &done);
-  } else if (q.final == 'm') {
-    SetGraphics(q);
-  } else if ((q.final == 'h' || q.final == 'l') &&
-             ((q.marker == '>' && q.numbers[0] == 5) || (q.marker == '?' && q.numbers[0] == 25))) {
-    // "\x1b[>5h" hides the cursor, "\x1b[?25h" shows it.
-    ShowCursor((q.final == 'h') == (q.marker == '?'));
+  switch (call.kind) {
+    case ConsoleCall::Kind::kPosition: {
+      COORD at;
+      at.X = static_cast<SHORT>(window.Left + std::min(call.column, window.Right - window.Left));
+      at.Y = static_cast<SHORT>(window.Top + std::min(call.row, window.Bottom - window.Top));
+      SetConsoleCursorPosition(gConsole.out, at);
+      break;
+    }
+    case ConsoleCall::Kind::kClear: {
+      const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(window.Bottom - window.Top + 1);
+      const COORD top = {0, window.Top};
+      DWORD done = 0;
+      FillConsoleOutputCharacterW(gConsole.out, L' ', cells, top, &done);
+      FillConsoleOutputAttribute(gConsole.out, gConsole.attributes, cells, top, &done);
+      break;
+    }
+    case ConsoleCall::Kind::kAttributes:
+      gConsole.attributes = call.attributes;
+      SetConsoleTextAttribute(gConsole.out, call.attributes);
+      break;
+    case ConsoleCall::Kind::kCursor:
+      ShowCursor(call.shown);
+      break;
+    case ConsoleCall::Kind::kNone:
+      break;
   }
-  // Anything else (the alternate screen among them) such a console lacks.
 }
 
 // The console knows the cursor sequences in their VT form only.
