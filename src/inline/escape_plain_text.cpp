@@ -86,6 +86,36 @@ int Escape(const char* text, int length, Sink& out) {
   return out.Length() - start;
 }
 
+// The longest segment that cannot reach the limit even with every byte an
+// "&nbsp;": most are a few dozen bytes.
+constexpr int kShortSegment = kEscapeLimit / 6;
+
+// Escape for a segment of at most kShortSegment bytes, without the limit's
+// tests: the stops of each block are taken one after the other.
+template <unsigned (*Stops)(const char*)>
+int EscapeShort(const char* text, int length, UntestedSink& out) {
+  const char* p = text;
+  const char* const end = text + length;
+  const int start = out.Length();
+  const char* block = AlignedBlock(p);
+  unsigned stops = Stops(block) & (~0u << (p - block));
+  for (;;) {
+    while (stops == 0) {
+      block += 16;
+      if (block >= end) break;
+      stops = Stops(block);
+    }
+    const char* stop = stops != 0 ? block + __builtin_ctz(stops) : end;
+    if (stop >= end) break;
+    stops &= stops - 1;
+    out.Append(p, static_cast<int>(stop - p));
+    PutEscaped(stop, end, out, 0);
+    p = stop + 1;
+  }
+  out.Append(p, static_cast<int>(end - p));
+  return out.Length() - start;
+}
+
 // The most one segment appends: the limit is tested before each entity,
 // and "&nbsp;" is the longest.
 constexpr int kEscapeRoom = kEscapeLimit + 6;
@@ -96,7 +126,7 @@ template <unsigned (*Stops)(const char*)>
 int EscapeOnto(const char* text, int length, ByteSink& out) {
   if (out.Room() < kEscapeRoom) return Escape<Stops>(text, length, out);
   UntestedSink fast(out);
-  const int n = Escape<Stops>(text, length, fast);
+  const int n = length <= kShortSegment ? EscapeShort<Stops>(text, length, fast) : Escape<Stops>(text, length, fast);
   out = ByteSink(fast);
   return n;
 }
