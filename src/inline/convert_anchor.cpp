@@ -55,13 +55,12 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   const int targetLength = end - inner - 1;
   int kind = kTelephone;
   bool hasDot = false;
-  // Only a byte from 0x80 up can begin a two-byte character: a target of
-  // ASCII needs no test for one at each byte.
-  unsigned char high = 0;
-  for (int k = 0; k < targetLength; ++k) high |= static_cast<unsigned char>(target[k]);
   for (int k = 0; k < targetLength; ++k) {
-    if (high >= 0x80 && IsTwoByteChar(target + k)) return EscapePlainText(segment, length, out, 0);
     const char c = target[k];
+    // Only a byte from 0x80 up can begin a two-byte character.
+    if (static_cast<unsigned char>(c) >= 0x80 && IsTwoByteChar(target + k)) {
+      return EscapePlainText(segment, length, out, 0);
+    }
     if (c == '@') {
       kind = kMail;
     } else if ((c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*' || c == ':') {
@@ -102,9 +101,13 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   if (AsTyped(label, labelLength)) {
     out.Append(label, labelLength);
   } else {
-    alignas(16) char single[kLineCapacity] = {};  // whole blocks for the byte searches
+    // The byte searches read whole blocks: the rest of the last one is
+    // given a value too, the rest of the array is never read.
+    alignas(16) char single[kLineCapacity];
+    static_assert(kAnchorLimit + 16 <= kLineCapacity);
     std::memcpy(single, segment, static_cast<std::size_t>(inner));
     single[inner] = '>';
+    std::memset(single + inner + 1, 0, 16);
     // The longest escaped text or image tag of a label.
     char converted[12 + kAttributeGrowth * kLineCapacity];
     ByteSink labelOut(converted, sizeof converted);
