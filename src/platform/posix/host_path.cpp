@@ -195,9 +195,12 @@ bool FindName(const char* dir, const char* sjis, std::size_t n, char* host) {
 // The rest of a path after its start: each name as spelled, or (lookUp)
 // each name that is not there as spelled as the name it stands for there.
 // depth counts the names below the drive's root so far; finalDepth is what
-// it comes to at the end.
+// it comes to at the end. The look-up walk is taken only when the path as
+// spelled is not there: while every name before the last is there as
+// spelled, the last one is known to be missing.
 bool Spell(const char* p, char* out, std::size_t room, std::size_t len, int depth, bool rooted, bool lookUp,
            int& finalDepth) {
+  bool asSpelled = true;
   while (*p != '\0') {
     // One name: up to the next single-byte separator.
     const char* start = p;
@@ -214,7 +217,8 @@ bool Spell(const char* p, char* out, std::size_t room, std::size_t len, int dept
     const std::size_t dirLen = len;
     if (!Append(out, len, room, name)) return false;
     // Once a directory is missing, nothing below it is there.
-    if (!lookUp || up || Exists(out)) continue;
+    if (!lookUp || up || ((*p != '\0' || !asSpelled) && Exists(out))) continue;
+    asSpelled = false;
     char dir[4096];
     if (dirLen >= sizeof dir) return false;
     std::memcpy(dir, out, dirLen);
