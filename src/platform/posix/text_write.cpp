@@ -151,8 +151,12 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   if (!UnfinishedName(writer.finalPath, writer.tempPath, sizeof writer.tempPath)) return false;
 
   const mode_t mode = target.exists ? (st.st_mode & 07777) : NewFileMode();
-  int fd = OpenUnnamed(writer.finalPath, 0600);
+  // No one can open an unnamed file of a new page: it is made with the
+  // page's mode at once. One that replaces a page takes the old one's owner
+  // first, which may clear set-user-ID bits.
+  int fd = OpenUnnamed(writer.finalPath, target.exists ? 0600 : mode);
   writer.unnamed = fd >= 0;
+  const bool modeSet = writer.unnamed && !target.exists;
   if (!writer.unnamed) {
     fd = CreateUnfinished(writer.tempPath);
     if (fd < 0) {
@@ -163,7 +167,7 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   }
   if (target.exists) {
     TakeOver(fd, st);
-  } else {
+  } else if (!modeSet) {
     fchmod(fd, mode);
   }
   writer.open = true;
@@ -287,8 +291,9 @@ bool SameFile(const char* dosPathA, const char* dosPathB) {
   char b[4096];
   struct stat sa;
   struct stat sb;
-  return ToHostPath(dosPathA, a, sizeof a) && ToHostPath(dosPathB, b, sizeof b) && stat(a, &sa) == 0 &&
-         stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  // The second is most often a page not written yet.
+  return ToHostPath(dosPathA, a, sizeof a) && ToHostPath(dosPathB, b, sizeof b) && stat(b, &sb) == 0 &&
+         stat(a, &sa) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace tamsek::host
