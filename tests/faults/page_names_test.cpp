@@ -216,5 +216,22 @@ TEST_F(PageNames, AReplacedPageKeepsItsOwnerGroupAndMode) {
   }
 }
 
+// A new page is made as any new file is: 0666 less the umask.
+TEST_F(PageNames, ANewPageTakesTheUmask) {
+  for (const bool unnamed : test::WriteModes(dir_.path())) {
+    for (const mode_t mask : {022, 027, 077, 0}) {
+      unlink((dir_ / "memo.htm").c_str());
+      const mode_t before = umask(mask);
+      const auto r = Convert("memo.htm", unnamed);
+      umask(before);
+      EXPECT_EQ(r.exitStatus, 0) << r.output;
+      struct stat st;
+      ASSERT_EQ(stat((dir_ / "memo.htm").c_str(), &st), 0);
+      EXPECT_EQ(ReadFile(dir_ / "memo.htm"), page_);
+      EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << Mode(unnamed) << " umask " << mask;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamsek

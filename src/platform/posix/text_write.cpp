@@ -150,13 +150,13 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   if (target.exists && faccessat(AT_FDCWD, writer.finalPath, W_OK, AT_EACCESS) != 0) return false;
   if (!UnfinishedName(writer.finalPath, writer.tempPath, sizeof writer.tempPath)) return false;
 
-  const mode_t mode = target.exists ? (st.st_mode & 07777) : NewFileMode();
-  // No one can open an unnamed file of a new page: it is made with the
-  // page's mode at once. One that replaces a page takes the old one's owner
-  // first, which may clear set-user-ID bits.
-  int fd = OpenUnnamed(writer.finalPath, target.exists ? 0600 : mode);
+  // No one can open an unnamed file of a new page: it is made as any new
+  // file is, 0666 less the umask, at once. One that replaces a page takes
+  // the old one's owner and then its mode (the owner may clear set-user-ID
+  // bits); the unfinished file beside a page is made private and given the
+  // page's mode once made.
+  int fd = OpenUnnamed(writer.finalPath, target.exists ? 0600 : 0666);
   writer.unnamed = fd >= 0;
-  const bool modeSet = writer.unnamed && !target.exists;
   if (!writer.unnamed) {
     fd = CreateUnfinished(writer.tempPath);
     if (fd < 0) {
@@ -167,8 +167,8 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   }
   if (target.exists) {
     TakeOver(fd, st);
-  } else if (!modeSet) {
-    fchmod(fd, mode);
+  } else if (!writer.unnamed) {
+    fchmod(fd, NewFileMode());
   }
   writer.open = true;
   writer.replaces = target.exists;
