@@ -11,7 +11,11 @@ namespace tamsek::host {
 int ReadFileBytes(const char* dosPath, bool fromEnd, char* out, int room) {
   char path[4096];
   struct stat st;
-  if (!ToHostPath(dosPath, path, sizeof path) || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return kNoRegularFile;
+  SeenPath seen;
+  if (!ToHostPath(dosPath, path, sizeof path, nullptr, &seen) || StatSeen(path, seen, st) != 0 ||
+      !S_ISREG(st.st_mode)) {
+    return kNoRegularFile;
+  }
   // Non-blocking, in case it has become a FIFO since.
   const int fd = open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kUnreadableFile;

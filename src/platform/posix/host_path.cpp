@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -244,7 +245,10 @@ bool Spell(const char* p, char* out, std::size_t room, std::size_t len, int dept
 // Most paths are there as spelled. Then one lstat of the whole path answers
 // for every name in it, and the walk that looks at each name is needed only
 // for the others.
-bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoot) {
+bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoot, SeenPath* seen) {
+  SeenPath scratch;
+  SeenPath& known = seen != nullptr ? *seen : scratch;
+  known = SeenPath{};
   const char* rest = dosPath;
   std::size_t len;
   int depth;
@@ -254,15 +258,40 @@ bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoo
   int finalDepth;
   if (!Spell(rest, out, room, len, depth, rooted, false, finalDepth)) return false;
   if (driveRoot != nullptr) *driveRoot = rooted && finalDepth == 0;
-  if (!Exists(out)) {
+  if (lstat(*out != '\0' ? out : ".", &known.st) == 0) {
+    known.known = true;
+    known.exists = true;
+  } else {
+    // Walked again name by name; where that spells the path the same, what
+    // the lstat said still holds.
+    known.error = errno;
+    char spelled[4096];
+    const std::size_t spelledLen = std::strlen(out);
+    const bool kept = spelledLen < sizeof spelled;
+    if (kept) std::memcpy(spelled, out, spelledLen + 1);
     out[startLen] = '\0';
     if (!Spell(rest, out, room, startLen, depth, rooted, true, finalDepth)) return false;
+    known.known = kept && std::strcmp(out, spelled) == 0;
   }
   // The forms of the file's own name are the ones a new name beside it takes.
   const char* slash = std::strrchr(out, '/');
   const char* base = slash != nullptr ? slash + 1 : out;
-  if (!IsAscii(base, std::strlen(base)) && Exists(out)) RememberForms(base, std::strlen(base));
+  if (!IsAscii(base, std::strlen(base))) {
+    const bool there = known.known ? known.exists : Exists(out);
+    if (there) RememberForms(base, std::strlen(base));
+  }
   return true;
+}
+
+int StatSeen(const char* path, const SeenPath& seen, struct stat& st) {
+  if (!seen.known) return stat(path, &st);
+  if (!seen.exists) {
+    errno = seen.error;
+    return -1;
+  }
+  if (S_ISLNK(seen.st.st_mode)) return stat(path, &st);
+  st = seen.st;
+  return 0;
 }
 
 }  // namespace tamsek::host

@@ -9,13 +9,30 @@
 // the root of a drive: such a path is refused.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 
 namespace tamsek::host {
 
+// What the look-up learnt of the host path it gave, where it took an lstat
+// of exactly that path: whether it is there, and its lstat or the error.
+// A caller about to ask the same takes that instead.
+struct SeenPath {
+  bool known = false;
+  bool exists = false;
+  int error = 0;
+  struct stat st {};
+};
+
 // False when the path has a drive that does not exist, climbs above its
 // drive's root, does not convert, or does not fit. driveRoot, when given:
-// whether the path names the root directory of its drive.
-bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoot = nullptr);
+// whether the path names the root directory of its drive. seen, when
+// given: what the look-up learnt of the result.
+bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoot = nullptr, SeenPath* seen = nullptr);
+
+// The stat of a host path that ToHostPath gave with `seen`: the lstat it
+// took where that was not of a symbolic link, a stat otherwise.
+int StatSeen(const char* path, const SeenPath& seen, struct stat& st);
 
 }  // namespace tamsek::host

@@ -31,12 +31,21 @@ bool MayFollow(const char* linkPath, std::size_t dirLen, const struct stat& link
 
 }  // namespace
 
-bool FindPageTarget(const char* path, char* out, std::size_t room, PageTarget& target) {
+bool FindPageTarget(const char* path, char* out, std::size_t room, PageTarget& target, const SeenPath* seen) {
   const std::size_t n = std::strlen(path);
   if (n >= room) return false;
   std::memcpy(out, path, n + 1);
+  // The first lstat, where the look-up took it of this very path.
+  const auto statFirst = [&] {
+    if (!seen->exists) {
+      errno = seen->error;
+      return -1;
+    }
+    target.st = seen->st;
+    return 0;
+  };
   for (int links = 0;; ++links) {
-    if (lstat(out, &target.st) != 0) {
+    if ((links == 0 && seen != nullptr && seen->known && *path != '\0' ? statFirst() : lstat(out, &target.st)) != 0) {
       target.exists = false;
       return errno == ENOENT;  // a new page; any other error keeps it from being opened
     }

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "platform/posix/host_path.h"
+
 namespace tamsek::host {
 
 struct PageTarget {
@@ -17,7 +19,8 @@ struct PageTarget {
 // whose target is missing names that target, which the write then creates;
 // a loop of links, a directory on the way that cannot be looked in, or a
 // link of another user in a directory anyone may write to, is false. The
-// path itself is not touched.
-bool FindPageTarget(const char* path, char* out, std::size_t room, PageTarget& target);
+// path itself is not touched. seen, when given, is what the look-up of
+// `path` learnt of it, which stands for its first lstat.
+bool FindPageTarget(const char* path, char* out, std::size_t room, PageTarget& target, const SeenPath* seen = nullptr);
 
 }  // namespace tamsek::host

@@ -120,14 +120,15 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
     return false;
   }
   char path[sizeof writer.finalPath];
-  if (!ToHostPath(dosPath, path, sizeof path)) {
+  SeenPath seen;
+  if (!ToHostPath(dosPath, path, sizeof path, nullptr, &seen)) {
     errno = ENOENT;
     return false;
   }
   // Through symbolic links the page goes where they point, also when that
   // file is not there yet.
   PageTarget target;
-  if (!FindPageTarget(path, writer.finalPath, sizeof writer.finalPath, target)) return false;
+  if (!FindPageTarget(path, writer.finalPath, sizeof writer.finalPath, target, &seen)) return false;
   const struct stat& st = target.st;
 
   if (target.exists && S_ISDIR(st.st_mode)) {
@@ -291,9 +292,11 @@ bool SameFile(const char* dosPathA, const char* dosPathB) {
   char b[4096];
   struct stat sa;
   struct stat sb;
+  SeenPath seenA;
+  SeenPath seenB;
   // The second is most often a page not written yet.
-  return ToHostPath(dosPathA, a, sizeof a) && ToHostPath(dosPathB, b, sizeof b) && stat(b, &sb) == 0 &&
-         stat(a, &sa) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return ToHostPath(dosPathA, a, sizeof a, nullptr, &seenA) && ToHostPath(dosPathB, b, sizeof b, nullptr, &seenB) &&
+         StatSeen(b, seenB, sb) == 0 && StatSeen(a, seenA, sa) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace tamsek::host
