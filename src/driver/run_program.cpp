@@ -97,9 +97,7 @@ int RunProgram(int argc, char** argv) {
 
   JobOutcome outcome = JobOutcome::kWritten;
   if (options.each) {
-    host::BeginBatch();
     for (int i = 0; i < names; ++i) outcome = WorseOf(outcome, RunNamedJob(name[i], nullptr));
-    host::EndBatch();
   } else {
     outcome = RunNamedJob(name[0], names == 2 ? name[1] : nullptr);
   }

@@ -61,14 +61,6 @@ void AbandonText(TextWriter& writer);
 // English words ("No such file or directory").
 const char* FailureReason();
 
-// The jobs between these two are one run over many files (--each): the
-// names of a directory are read once for all of them and kept up to date
-// with the pages the program names there, so that a run over a directory of
-// thousands of files costs each file what it would in a small directory.
-// What others change in the directory meanwhile may go unseen.
-void BeginBatch();
-void EndBatch();
-
 // True when both paths name one existing file (same name in another case, a
 // hard link, a symbolic link).
 bool SameFile(const char* dosPathA, const char* dosPathB);

@@ -1,6 +1,8 @@
 #include "platform/posix/directory_listing.h"
 
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +30,17 @@ timespec Now(clockid_t clock) {
 bool Before(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
+
+// The time the program's own last change gave a directory.
+struct OwnTime {
+  bool known = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec mtime{};
+};
+OwnTime gOwnTime;
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 bool Holds(const DirectoryStamp& stamp, const struct stat& st) {
   return stamp.settled && stamp.dev == st.st_dev && stamp.ino == st.st_ino && stamp.mtime.tv_sec == st.st_mtim.tv_sec &&
@@ -376,6 +389,158 @@ bool Read(int fd, const struct stat& st, bool root) {
   return true;
 }
 
+// ---- The names by their Shift-JIS form, without regard to ASCII case -----
+
+constexpr unsigned kIndexSlots = 2 * kMaxNames;  // open addressing, at most half full
+constexpr unsigned kFirstIndexSize = 64;
+
+// All zero until a directory is looked up in twice: it costs nothing before.
+struct NameIndex {
+  DirectoryStamp stamp;
+  int count = 0;
+  std::size_t used = 0;
+  // Offset + 1 in text of "folded Shift-JIS form, NUL, host name, NUL"; 0
+  // empty. The table in use has `size` slots, grown by rehashing into the
+  // other one, so a small directory clears and fills a small table.
+  unsigned size = 0;
+  int which = 0;
+  std::uint32_t slots[2][kIndexSlots];
+  char text[kTextRoom];
+};
+
+NameIndex gIndex;
+
+// The directory last looked up in by a pass over it.
+struct Passed {
+  bool any = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+Passed gPassed;
+
+// ASCII letters in small letters; two-byte characters, whose second byte
+// may look like a letter, as they are.
+void Fold(const char* sjis, std::size_t n, char* out) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 1 < n && IsTwoByteChar(sjis + i)) {
+      out[i] = sjis[i];
+      out[i + 1] = sjis[i + 1];
+      ++i;
+    } else {
+      out[i] = LowerAscii(sjis[i]);
+    }
+  }
+}
+
+std::uint32_t Hash(const char* key, std::size_t n) {
+  std::uint32_t h = 2166136261u;
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 16777619u;
+  return h;
+}
+
+// The slot of the folded key, or the empty one where it would go.
+std::uint32_t& IndexSlot(const char* folded, std::size_t n) {
+  const unsigned mask = gIndex.size - 1;
+  for (unsigned at = Hash(folded, n) & mask;; at = (at + 1) & mask) {
+    std::uint32_t& slot = gIndex.slots[gIndex.which][at];
+    if (slot == 0) return slot;
+    const char* key = gIndex.text + slot - 1;
+    if (std::strlen(key) == n && std::memcmp(key, folded, n) == 0) return slot;
+  }
+}
+
+// Twice the slots (or the first ones), every entry hashed into them.
+void GrowIndex() {
+  const unsigned size = gIndex.size == 0 ? kFirstIndexSize : 2 * gIndex.size;
+  const int other = 1 - gIndex.which;
+  std::uint32_t* to = gIndex.slots[other];
+  std::memset(to, 0, size * sizeof to[0]);
+  const std::uint32_t* from = gIndex.slots[gIndex.which];
+  for (unsigned i = 0; i < gIndex.size; ++i) {
+    if (from[i] == 0) continue;
+    const char* key = gIndex.text + from[i] - 1;
+    unsigned at = Hash(key, std::strlen(key)) & (size - 1);
+    while (to[at] != 0) at = (at + 1) & (size - 1);
+    to[at] = from[i];
+  }
+  gIndex.which = other;
+  gIndex.size = size;
+}
+
+// Adds a host name (and its Shift-JIS form, n bytes); of names that fold to
+// one form, the first in byte order stays. False when the index is full.
+bool AddToIndex(const char* host, std::size_t hostLen, const char* sjis, std::size_t n) {
+  char folded[kHostNameRoom];
+  Fold(sjis, n, folded);
+  if (2 * (static_cast<unsigned>(gIndex.count) + 1) > gIndex.size) {
+    if (gIndex.count == kMaxNames) return false;
+    GrowIndex();
+  }
+  std::uint32_t& slot = IndexSlot(folded, n);
+  if (slot != 0) {
+    const char* key = gIndex.text + slot - 1;
+    if (std::strcmp(host, key + n + 1) >= 0) return true;
+  }
+  if (gIndex.used + n + hostLen + 2 > kTextRoom) return false;
+  char* entry = gIndex.text + gIndex.used;
+  std::memcpy(entry, folded, n);
+  entry[n] = '\0';
+  std::memcpy(entry + n + 1, host, hostLen + 1);
+  if (slot == 0) ++gIndex.count;
+  slot = static_cast<std::uint32_t>(gIndex.used + 1);
+  gIndex.used += n + hostLen + 2;
+  return true;
+}
+
+bool AddHostNameToIndex(const char* host, std::size_t hostLen) {
+  char sjis[kHostNameRoom];
+  return !HostNameToSjis(host, hostLen, sjis, sizeof sjis) || AddToIndex(host, hostLen, sjis, std::strlen(sjis));
+}
+
+void ClearIndex() {
+  if (gIndex.size > 0) std::memset(gIndex.slots[gIndex.which], 0, gIndex.size * sizeof gIndex.slots[0][0]);
+  gIndex.stamp = DirectoryStamp{};
+  gIndex.size = 0;
+  gIndex.count = 0;
+  gIndex.used = 0;
+}
+
+// Every name of the directory; false when it cannot be read or has more
+// names than the index has room for.
+bool ReadIndex(const char* dir, const struct stat& st) {
+  ClearIndex();
+  const DirectoryStamp stamp = StampDirectory(st);
+  const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool complete = true;
+  {
+    DirectoryReader reader(fd);
+    DirectoryReader::Entry entry;
+    while (complete && reader.Next(entry)) complete = AddHostNameToIndex(entry.name, std::strlen(entry.name));
+  }
+  close(fd);
+  if (!complete) {
+    ClearIndex();
+    return false;
+  }
+  if (gIndex.size == 0) GrowIndex();  // an empty directory
+  gIndex.stamp = stamp;
+  return true;
+}
+
+// The directory a host path names a file in: its stat and its path.
+bool StatDirectoryOf(const char* path, struct stat& st) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return stat(".", &st) == 0;
+  if (slash == path) return stat("/", &st) == 0;
+  char dir[4096];
+  const std::size_t dirLen = static_cast<std::size_t>(slash - path);
+  if (dirLen >= sizeof dir) return false;
+  std::memcpy(dir, path, dirLen);
+  dir[dirLen] = '\0';
+  return stat(dir, &st) == 0;
+}
+
 // ---- Remembered lookups --------------------------------------------------
 
 struct Remembered {
@@ -397,7 +562,10 @@ DirectoryStamp StampDirectory(const struct stat& st) {
   stamp.dev = st.st_dev;
   stamp.ino = st.st_ino;
   stamp.mtime = st.st_mtim;
-  if (st.st_mtim.tv_nsec != 0) {
+  if (gOwnTime.known && gOwnTime.dev == st.st_dev && gOwnTime.ino == st.st_ino &&
+      SameTime(gOwnTime.mtime, st.st_mtim)) {
+    stamp.settled = true;
+  } else if (st.st_mtim.tv_nsec != 0) {
 #ifdef CLOCK_REALTIME_COARSE
     stamp.settled = Before(st.st_mtim, Now(CLOCK_REALTIME_COARSE));
 #else
@@ -489,7 +657,31 @@ void RememberLookup(const DirectoryStamp& stamp, const char* sjis, const char* h
   if (r.found) std::strcpy(r.host, hostName);
 }
 
-void ForgetDirectoryListing() {
+bool IndexedLookup(const char* dir, const struct stat& st, const char* sjis, std::size_t n, bool& found, char* host) {
+  if (n >= kHostNameRoom) return false;
+  if (!Holds(gIndex.stamp, st)) {
+    // What the index held is of no use now: a listing read anew serves the
+    // call that reads it even when the directory is changing.
+    const bool again = gPassed.any && gPassed.dev == st.st_dev && gPassed.ino == st.st_ino;
+    gPassed = Passed{true, st.st_dev, st.st_ino};
+    if (!again) return false;
+    if (!ReadIndex(dir, st)) {
+      gPassed = Passed{};  // too large to keep: passes, and now and then a try
+      return false;
+    }
+  }
+  char folded[kHostNameRoom];
+  Fold(sjis, n, folded);
+  const std::uint32_t slot = IndexSlot(folded, n);
+  found = slot != 0;
+  if (found) std::strcpy(host, gIndex.text + slot - 1 + n + 1);
+  return true;
+}
+
+namespace {
+
+// The lookups and listings that do not follow a change in place.
+void ForgetAllButIndex() {
   // A conversion that never needed any of it should not touch its pages to
   // say so.
   if (gEverRead) {
@@ -497,6 +689,42 @@ void ForgetDirectoryListing() {
   }
   if (!gEverRemembered) return;
   for (Remembered& r : gRecent) r.stamp.settled = false;
+}
+
+}  // namespace
+
+OwnChange BeforeOwnChange(const char* path) {
+  OwnChange change;
+  struct stat st;
+  change.indexed = gIndex.stamp.settled && StatDirectoryOf(path, st) && Holds(gIndex.stamp, st);
+  return change;
+}
+
+void AfterOwnChange(const OwnChange& change, const char* path, bool done) {
+  ForgetAllButIndex();
+  struct stat st;
+  // Only a process that looked names up needs the time its change gave.
+  const bool follow = done && (gPassed.any || gIndex.stamp.settled) && StatDirectoryOf(path, st);
+  gOwnTime = OwnTime{};
+  if (!follow) {
+    if (gIndex.stamp.settled) ClearIndex();
+    return;
+  }
+  gOwnTime = OwnTime{true, st.st_dev, st.st_ino, st.st_mtim};
+  if (!change.indexed || gIndex.stamp.dev != st.st_dev || gIndex.stamp.ino != st.st_ino) return;
+  const char* slash = std::strrchr(path, '/');
+  const char* base = slash == nullptr ? path : slash + 1;
+  if (!AddHostNameToIndex(base, std::strlen(base))) {
+    ClearIndex();
+    return;
+  }
+  gIndex.stamp.mtime = st.st_mtim;
+}
+
+void ForgetDirectoryListing() {
+  ForgetAllButIndex();
+  gOwnTime = OwnTime{};
+  if (gIndex.stamp.settled) ClearIndex();
 }
 
 }  // namespace tamsek::host

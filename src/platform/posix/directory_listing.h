@@ -1,16 +1,26 @@
 // What the adapter keeps of directories between calls, under one rule for
 // when it still holds: the listing of the directory searched last (the
 // browser searches one directory three times per scan and opens its files
-// by their DOS names), and the answers of the last few name lookups (a
+// by their DOS names), the answers of the last few name lookups (a
 // conversion looks up its page name more than once, and every file of a
-// scan is named through the directories above it).
+// scan is named through the directories above it), and the names of a
+// directory looked up in again and again (a run of many jobs there) by
+// their Shift-JIS form.
 //
 // Something kept holds while the directory has the device, inode and
-// modification time it had when it was read, provided the clock had already
-// moved past that time when the reading began: any change after it then
-// carries a later time. (Time stamps in whole seconds must be two seconds
-// old, for file systems that keep two.) What was read from a directory
-// changed in that very moment serves only the call that read it.
+// modification time it had when it was read, provided that time was
+// settled when the reading began: the clock had already moved past it, so
+// any change after it carries a later time (time stamps in whole seconds
+// must be two seconds old, for file systems that keep two), or it is the
+// time the program's own last change gave the directory. What was read
+// from a directory changed in that very moment by another program serves
+// only the call that read it.
+//
+// The program's own change keeps the names held: the name is added in
+// place and the directory's new time taken as known, provided the
+// directory was as kept right before. What another program changes there
+// in the same tick of the clock, after that change, goes unseen until the
+// directory changes again.
 #pragma once
 
 #include <sys/stat.h>
@@ -81,8 +91,25 @@ bool RecallLookup(const struct stat& dir, const char* sjis, bool& found, char* h
 // hostName nullptr: the name is not there. stamp: taken before the lookup.
 void RememberLookup(const DirectoryStamp& stamp, const char* sjis, const char* hostName);
 
-// After the program itself changed a directory (on a network file system
-// its time stamp may come from another clock).
+// The answer of the names kept of the directory st describes (`dir`, for
+// reading it) for the Shift-JIS name of n bytes: true when there is one,
+// with *found and the host name (room kHostNameRoom) of the first in byte
+// order whose Shift-JIS form is the name but for ASCII case. The first
+// lookup in a directory gives no answer (one pass over it is cheaper than
+// keeping its names); a second one there reads the names.
+bool IndexedLookup(const char* dir, const struct stat& st, const char* sjis, std::size_t n, bool& found, char* host);
+
+// Around the program giving a file the host path `path` (a new page, or
+// one replaced).
+struct OwnChange {
+  bool indexed = false;  // the directory's names were kept, and held right before
+};
+OwnChange BeforeOwnChange(const char* path);
+// done: the file has the name now.
+void AfterOwnChange(const OwnChange& change, const char* path, bool done);
+
+// Nothing kept is trusted any more: after a change the program cannot
+// follow (a name of its own for a moment).
 void ForgetDirectoryListing();
 
 }  // namespace tamsek::host

@@ -11,7 +11,6 @@
 #include "document/two_byte_char.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_name.h"
-#include "platform/posix/batch_index.h"
 #include "platform/posix/directory_listing.h"
 #include "platform/posix/directory_reader.h"
 #include "platform/posix/encoding.h"
@@ -178,7 +177,7 @@ bool FindName(const char* dir, const char* sjis, std::size_t n, char* host) {
   }
   if (RecallLookup(st, key, found, host)) return found;
   std::size_t stemLen;
-  if (BatchLookup(where, st, key, n, found, host) && (found || !IsAliasShaped(key, n, stemLen))) return found;
+  if (IndexedLookup(where, st, key, n, found, host) && (found || !IsAliasShaped(key, n, stemLen))) return found;
   const DirectoryStamp stamp = StampDirectory(st);
 
   const int fd = open(where, O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -18,7 +18,6 @@
 #include "document/two_byte_char.h"
 #include "platform/host.h"
 #include "platform/host_room.h"
-#include "platform/posix/batch_index.h"
 #include "platform/posix/directory_listing.h"
 #include "platform/posix/host_path.h"
 #include "platform/posix/page_target.h"
@@ -252,6 +251,7 @@ bool FinishText(TextWriter& room) {
     close(writer.handle);
     return flushed;
   }
+  const OwnChange change = BeforeOwnChange(writer.finalPath);
   bool done = false;
   if (writer.unnamed) {
     // A new page is named at once, which also fails if one came meanwhile;
@@ -271,10 +271,7 @@ bool FinishText(TextWriter& room) {
     if (done) writer.tempPath[0] = '\0';
   }
   writer.handle = -1;
-  if (done) {
-    ForgetDirectoryListing();
-    BatchNoteNamed(writer.finalPath);
-  }
+  AfterOwnChange(change, writer.finalPath, done);
   return done;
 }
 

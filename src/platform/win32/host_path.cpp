@@ -86,12 +86,3 @@ bool ToHostPath(const char* dosPath, wchar_t* out, std::size_t room) {
 }
 
 }  // namespace tamsek::host
-
-namespace tamsek::host {
-
-// The file system finds names without regard to case itself: a run of many
-// jobs keeps nothing.
-void BeginBatch() {}
-void EndBatch() {}
-
-}  // namespace tamsek::host
