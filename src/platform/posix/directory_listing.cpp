@@ -410,13 +410,18 @@ struct NameIndex {
 
 NameIndex gIndex;
 
-// The directory last looked up in by a pass over it.
-struct Passed {
-  bool any = false;
+// The records of the directory last looked up in by a pass over it, as the
+// kernel gave them: a second lookup there makes its index of them.
+struct KeptPass {
+  bool any = false;  // dev and ino name the directory of the last pass
   dev_t dev = 0;
   ino_t ino = 0;
+  DirectoryStamp stamp;
+  bool complete = false;  // every record is here
+  std::size_t used = 0;
+  alignas(8) unsigned char records[kTextRoom];
 };
-Passed gPassed;
+KeptPass gPass;
 
 // ASCII letters in small letters; two-byte characters, whose second byte
 // may look like a letter, as they are.
@@ -503,6 +508,21 @@ void ClearIndex() {
   gIndex.size = 0;
   gIndex.count = 0;
   gIndex.used = 0;
+}
+
+// The index of the records the last pass kept.
+bool IndexPass() {
+  ClearIndex();
+  for (std::size_t at = 0; at < gPass.used; at += DirectoryReader::RecordLength(gPass.records + at)) {
+    const DirectoryReader::Entry entry = DirectoryReader::EntryAt(gPass.records + at);
+    if (!AddHostNameToIndex(entry.name, std::strlen(entry.name))) {
+      ClearIndex();
+      return false;
+    }
+  }
+  if (gIndex.size == 0) GrowIndex();  // an empty directory
+  gIndex.stamp = gPass.stamp;
+  return true;
 }
 
 // Every name of the directory; false when it cannot be read or has more
@@ -660,13 +680,13 @@ void RememberLookup(const DirectoryStamp& stamp, const char* sjis, const char* h
 bool IndexedLookup(const char* dir, const struct stat& st, const char* sjis, std::size_t n, bool& found, char* host) {
   if (n >= kHostNameRoom) return false;
   if (!Holds(gIndex.stamp, st)) {
-    // What the index held is of no use now: a listing read anew serves the
-    // call that reads it even when the directory is changing.
-    const bool again = gPassed.any && gPassed.dev == st.st_dev && gPassed.ino == st.st_ino;
-    gPassed = Passed{true, st.st_dev, st.st_ino};
-    if (!again) return false;
-    if (!ReadIndex(dir, st)) {
-      gPassed = Passed{};  // too large to keep: passes, and now and then a try
+    // The first lookup in a directory makes a pass over it; a second one
+    // indexes what the pass kept, or what it reads now when that no longer
+    // holds (which serves this call even when the directory is changing).
+    if (!gPass.any || gPass.dev != st.st_dev || gPass.ino != st.st_ino) return false;
+    const bool indexed = gPass.complete && Holds(gPass.stamp, st) ? IndexPass() : ReadIndex(dir, st);
+    if (!indexed) {
+      gPass.any = false;  // too large to index: passes, and now and then a try
       return false;
     }
   }
@@ -693,10 +713,24 @@ void ForgetAllButIndex() {
 
 }  // namespace
 
+PassRoom KeepingRoom() { return PassRoom{gPass.records, sizeof gPass.records}; }
+
+void KeepPass(const struct stat& st, const DirectoryStamp& stamp, std::size_t used, bool complete) {
+  gPass.any = true;
+  gPass.dev = st.st_dev;
+  gPass.ino = st.st_ino;
+  gPass.stamp = stamp;
+  gPass.complete = complete;
+  gPass.used = used;
+}
+
 OwnChange BeforeOwnChange(const char* path) {
   OwnChange change;
   struct stat st;
-  change.indexed = gIndex.stamp.settled && StatDirectoryOf(path, st) && Holds(gIndex.stamp, st);
+  if ((gIndex.stamp.settled || gPass.stamp.settled) && StatDirectoryOf(path, st)) {
+    change.indexed = Holds(gIndex.stamp, st);
+    change.passed = gPass.complete && Holds(gPass.stamp, st);
+  }
   return change;
 }
 
@@ -704,27 +738,38 @@ void AfterOwnChange(const OwnChange& change, const char* path, bool done) {
   ForgetAllButIndex();
   struct stat st;
   // Only a process that looked names up needs the time its change gave.
-  const bool follow = done && (gPassed.any || gIndex.stamp.settled) && StatDirectoryOf(path, st);
+  const bool follow = done && (gPass.any || gIndex.stamp.settled) && StatDirectoryOf(path, st);
   gOwnTime = OwnTime{};
   if (!follow) {
     if (gIndex.stamp.settled) ClearIndex();
+    gPass.stamp.settled = false;
     return;
   }
   gOwnTime = OwnTime{true, st.st_dev, st.st_ino, st.st_mtim};
-  if (!change.indexed || gIndex.stamp.dev != st.st_dev || gIndex.stamp.ino != st.st_ino) return;
   const char* slash = std::strrchr(path, '/');
   const char* base = slash == nullptr ? path : slash + 1;
-  if (!AddHostNameToIndex(base, std::strlen(base))) {
-    ClearIndex();
-    return;
+  const std::size_t baseLen = std::strlen(base);
+  if (change.indexed && gIndex.stamp.dev == st.st_dev && gIndex.stamp.ino == st.st_ino) {
+    if (AddHostNameToIndex(base, baseLen)) {
+      gIndex.stamp.mtime = st.st_mtim;
+    } else {
+      ClearIndex();
+    }
   }
-  gIndex.stamp.mtime = st.st_mtim;
+  if (change.passed && gPass.stamp.dev == st.st_dev && gPass.stamp.ino == st.st_ino) {
+    if (DirectoryReader::AppendRecord(gPass.records, sizeof gPass.records, gPass.used, base, baseLen)) {
+      gPass.stamp.mtime = st.st_mtim;
+    } else {
+      gPass.stamp.settled = false;
+    }
+  }
 }
 
 void ForgetDirectoryListing() {
   ForgetAllButIndex();
   gOwnTime = OwnTime{};
   if (gIndex.stamp.settled) ClearIndex();
+  gPass.stamp.settled = false;
 }
 
 }  // namespace tamsek::host

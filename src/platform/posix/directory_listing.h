@@ -96,13 +96,26 @@ void RememberLookup(const DirectoryStamp& stamp, const char* sjis, const char* h
 // with *found and the host name (room kHostNameRoom) of the first in byte
 // order whose Shift-JIS form is the name but for ASCII case. The first
 // lookup in a directory gives no answer (one pass over it is cheaper than
-// keeping its names); a second one there reads the names.
+// an index of its names); a second one there indexes the records the pass
+// kept.
 bool IndexedLookup(const char* dir, const struct stat& st, const char* sjis, std::size_t n, bool& found, char* host);
+
+// Where a pass over a directory for one lookup keeps the records it reads,
+// and what it kept: `used` bytes, read under `stamp` (taken before), all of
+// the directory when complete. A second lookup there needs no reading then.
+struct PassRoom {
+  unsigned char* bytes;
+  std::size_t room;
+};
+PassRoom KeepingRoom();
+void KeepPass(const struct stat& st, const DirectoryStamp& stamp, std::size_t used, bool complete);
 
 // Around the program giving a file the host path `path` (a new page, or
 // one replaced).
 struct OwnChange {
-  bool indexed = false;  // the directory's names were kept, and held right before
+  // The directory's names were kept, and held right before.
+  bool indexed = false;
+  bool passed = false;
 };
 OwnChange BeforeOwnChange(const char* path);
 // done: the file has the name now.

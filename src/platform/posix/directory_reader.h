@@ -12,6 +12,9 @@ class DirectoryReader {
  public:
   // Reads the directory open on fd from its start; the caller keeps fd.
   explicit DirectoryReader(int fd);
+  // The same, the records kept one block after another in `keep` (room
+  // bytes) for as long as they fit there.
+  DirectoryReader(int fd, unsigned char* keep, std::size_t room);
   DirectoryReader(const DirectoryReader&) = delete;
   DirectoryReader& operator=(const DirectoryReader&) = delete;
 
@@ -45,6 +48,15 @@ class DirectoryReader {
   };
   Block NextBlock();
 
+  // The bytes of records kept so far, and whether every block read so far
+  // is among them.
+  std::size_t Kept() const { return kept_; }
+  bool KeptAll() const { return keptAll_; }
+
+  // Appends the record of a name (n bytes) to records kept in `keep`, used
+  // of room bytes; false when there is no room.
+  static bool AppendRecord(unsigned char* keep, std::size_t room, std::size_t& used, const char* name, std::size_t n);
+
   // struct linux_dirent64: inode (8), offset (8), record length (2),
   // type (1), then the NUL-terminated name.
   static std::uint16_t RecordLength(const unsigned char* record) {
@@ -63,6 +75,10 @@ class DirectoryReader {
  private:
   static constexpr std::size_t kNameOffset = 19;
   int fd_;
+  unsigned char* keep_ = nullptr;
+  std::size_t keepRoom_ = 0;
+  std::size_t kept_ = 0;
+  bool keptAll_ = true;
   const unsigned char* at_ = nullptr;
   const unsigned char* end_ = nullptr;
 };

@@ -98,9 +98,11 @@ bool FromListing(const Listing& listing, const char* sjis, std::size_t n, bool& 
 // every record of the directory in one tight loop. `length`, when not 0, is
 // the one record length a match can have.
 template <typename Matches>
-bool FirstMatch(int fd, char* best, std::uint16_t length, Matches matches) {
+bool FirstMatch(int fd, const DirectoryStamp& stamp, const struct stat& st, char* best, std::uint16_t length,
+                Matches matches) {
   bool found = false;
-  DirectoryReader reader(fd);
+  const PassRoom keep = KeepingRoom();
+  DirectoryReader reader(fd, keep.bytes, keep.room);
   for (DirectoryReader::Block block = reader.NextBlock(); block.begin != block.end; block = reader.NextBlock()) {
     for (const unsigned char* record = block.begin; record < block.end;
          record += DirectoryReader::RecordLength(record)) {
@@ -114,22 +116,25 @@ bool FirstMatch(int fd, char* best, std::uint16_t length, Matches matches) {
       }
     }
   }
+  KeepPass(st, stamp, reader.Kept(), reader.KeptAll());
   return found;
 }
 
 // One pass over the directory: the first in byte order of the names whose
 // Shift-JIS form is `sjis` but for ASCII case. Names that cannot match (of
 // another length, with other ASCII letters) are never converted.
-bool FindByPass(int fd, const char* sjis, std::size_t n, char* best) {
+bool FindByPass(int fd, const DirectoryStamp& stamp, const struct stat& st, const char* sjis, std::size_t n,
+                char* best) {
   if (IsAscii(sjis, n)) {
     // An ASCII name of n bytes: anything else converts to other bytes. The
     // length of its record and its first byte with bit 5 set tell most
     // names apart at once.
     const char firstFolded = static_cast<char>(sjis[0] | 0x20);
-    return FirstMatch(fd, best, DirectoryReader::RecordLengthFor(n), [=](const DirectoryReader::Entry& entry) {
-      const char* name = entry.name;
-      return (name[0] | 0x20) == firstFolded && name[n] == '\0' && EqualFolded(name, sjis, n) && IsAscii(name, n);
-    });
+    return FirstMatch(
+        fd, stamp, st, best, DirectoryReader::RecordLengthFor(n), [=](const DirectoryReader::Entry& entry) {
+          const char* name = entry.name;
+          return (name[0] | 0x20) == firstFolded && name[n] == '\0' && EqualFolded(name, sjis, n) && IsAscii(name, n);
+        });
   }
   std::size_t lead = 0;
   while (static_cast<unsigned char>(sjis[lead]) < 0x80) ++lead;
@@ -144,7 +149,7 @@ bool FindByPass(int fd, const char* sjis, std::size_t n, char* best) {
     }
   }
   const std::size_t tail = n - rest;
-  return FirstMatch(fd, best, 0, [=](const DirectoryReader::Entry& entry) {
+  return FirstMatch(fd, stamp, st, best, 0, [=](const DirectoryReader::Entry& entry) {
     // A name has room - 8 to room - 1 bytes. Each character takes as many
     // bytes in UTF-8 as in Shift-JIS, or more, but never more than three
     // times as many; the ASCII before and after the rest is the same in both.
@@ -182,7 +187,7 @@ bool FindName(const char* dir, const char* sjis, std::size_t n, char* host) {
 
   const int fd = open(where, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  found = FindByPass(fd, key, n, host);
+  found = FindByPass(fd, stamp, st, key, n, host);
   if (!found && IsAliasShaped(key, n, stemLen)) {
     // Aliases are given over the whole directory: list it.
     if (const Listing* listing = ListDirectory(fd, st, false)) FromListing(*listing, key, n, found, host);
