@@ -124,4 +124,20 @@ bool DotEntryMatches(const char* pattern) {
   return patBase >= 1 && pattern[0] == '*' && PartMatches("", 0, patExt, patExtLen);
 }
 
+const char* SplitSearchPattern(const char* pattern, char* dir, std::size_t room) {
+  const char* name = pattern;
+  for (const char* p = pattern; *p != '\0'; ++p) {
+    if (IsTwoByteChar(p)) {
+      ++p;
+    } else if (*p == '\\' || *p == '/') {
+      name = p + 1;
+    }
+  }
+  const std::size_t dirLen = static_cast<std::size_t>(name - pattern);
+  if (dirLen >= room) return nullptr;
+  std::memcpy(dir, pattern, dirLen);
+  dir[dirLen] = '\0';
+  return name;
+}
+
 }  // namespace tamsek::host

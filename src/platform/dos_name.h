@@ -20,5 +20,9 @@ bool NameMatches(const char* name, const char* pattern);
 // "." and ".." stand for the directories themselves; DOS gives them to a
 // pattern whose name part is "*" and whose extension may be empty.
 bool DotEntryMatches(const char* pattern);
+// Copies a search pattern's directory part into dir: everything up to its
+// last '\' or '/', which it keeps ("z:\" is the root, "z:" alone would not
+// be). Returns the name part after it, or nullptr when dir has no room.
+const char* SplitSearchPattern(const char* pattern, char* dir, std::size_t room);
 
 }  // namespace tamsek::host

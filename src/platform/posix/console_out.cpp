@@ -19,6 +19,7 @@
 #include "document/two_byte_char.h"
 #include "platform/ascii_case.h"
 #include "platform/colourless.h"
+#include "platform/console_pieces.h"
 #include "platform/host.h"
 #include "platform/posix/write_all.h"
 
@@ -39,9 +40,7 @@ struct Console {
   iconv_t toLocale = nullptr;
   int used = 0;
   char buffer[1 << 16]{};
-  // An escape sequence or a lead byte whose rest has not come yet.
-  int heldLen = 0;
-  char held[32]{};
+  HeldPiece held;
 };
 
 Console gConsole;
@@ -153,14 +152,6 @@ void PutCharacter(const char* ch, std::size_t n) {
   Put(out, sizeof out - dstLeft);
 }
 
-bool EscapeComplete(const char* seq, int len) {
-  if (len < 2) return false;
-  if (seq[1] != '[') return true;  // ESC and one byte
-  if (len < 3) return false;
-  const auto last = static_cast<unsigned char>(seq[len - 1]);
-  return last >= 0x40 && last <= 0x7E;
-}
-
 void PutEscape(const char* seq, int len) {
   if (gConsole.noColor) {
     const std::string_view plain = Colourless(std::string_view(seq, static_cast<std::size_t>(len)));
@@ -176,6 +167,21 @@ void PutEscape(const char* seq, int len) {
   if (s == "\x1b[>5l") Put("\x1b[?25h", 6);
 }
 
+// In raw mode every byte goes out as it is; else a character in the
+// locale's encoding and a byte that is none as '?'.
+struct Shown {
+  void Escape(const char* seq, int len) { PutEscape(seq, len); }
+  void Text(const char* bytes, int n, Piece piece) {
+    if (piece == Piece::kAscii || gConsole.mode == Mode::kRaw) {
+      Put(bytes, static_cast<std::size_t>(n));
+    } else if (piece == Piece::kCharacter) {
+      PutCharacter(bytes, static_cast<std::size_t>(n));
+    } else {
+      Put("?", 1);
+    }
+  }
+};
+
 }  // namespace
 
 void ConsoleOut(const char* bytes, std::size_t n) {
@@ -184,47 +190,8 @@ void ConsoleOut(const char* bytes, std::size_t n) {
     Put(bytes, n);
     return;
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (gConsole.heldLen > 0) {
-      gConsole.held[gConsole.heldLen++] = c;
-      if (gConsole.held[0] == '\x1b') {
-        if (EscapeComplete(gConsole.held, gConsole.heldLen) ||
-            gConsole.heldLen == static_cast<int>(sizeof gConsole.held)) {
-          PutEscape(gConsole.held, gConsole.heldLen);
-          gConsole.heldLen = 0;
-        }
-        continue;
-      }
-      // A lead byte waited for its trail byte.
-      gConsole.heldLen = 0;
-      if (IsTwoByteChar(gConsole.held)) {
-        if (gConsole.mode == Mode::kRaw) {
-          Put(gConsole.held, 2);
-        } else {
-          PutCharacter(gConsole.held, 2);
-        }
-        continue;
-      }
-      if (gConsole.mode == Mode::kRaw) {
-        Put(gConsole.held, 1);
-      } else {
-        Put("?", 1);
-      }
-      // The byte after a lone lead byte is taken on its own below.
-    }
-    const auto b = static_cast<unsigned char>(c);
-    if (b == 0x1B || IsLeadByte(b)) {
-      gConsole.held[0] = c;
-      gConsole.heldLen = 1;
-    } else if (b < 0x80 || gConsole.mode == Mode::kRaw) {
-      Put(&c, 1);
-    } else if (b >= 0xA1 && b <= 0xDF) {
-      PutCharacter(&c, 1);
-    } else {
-      Put("?", 1);
-    }
-  }
+  Shown shown;
+  CutConsolePieces(gConsole.held, bytes, n, shown);
 }
 
 void ConsoleFlush() {
@@ -261,9 +228,9 @@ void ErrorOut(const char* bytes, std::size_t n) {
   gConsole.terminal = false;
   gConsole.lost = false;
   ConsoleOut(bytes, n);
-  if (gConsole.heldLen > 0) {
-    Put(gConsole.held, static_cast<std::size_t>(gConsole.heldLen));
-    gConsole.heldLen = 0;
+  if (gConsole.held.len > 0) {
+    Put(gConsole.held.bytes, static_cast<std::size_t>(gConsole.held.len));
+    gConsole.held.len = 0;
   }
   ConsoleFlush();
   gConsole.fd = fd;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "document/two_byte_char.h"
 #include "platform/dos_name.h"
 #include "platform/host.h"
 #include "platform/posix/directory_listing.h"
@@ -68,25 +67,14 @@ bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record) {
   CloseSearch();
   gSearch.mask = mask;
 
-  // The directory is everything up to the last separator, which it keeps
-  // ("z:\" is the root, "z:" alone would not be).
-  const char* wildcard = dosPattern;
-  for (const char* p = dosPattern; *p != '\0'; ++p) {
-    if (IsTwoByteChar(p)) {
-      ++p;
-    } else if (*p == '\\' || *p == '/') {
-      wildcard = p + 1;
-    }
-  }
   char dosDir[1024];
-  const std::size_t dirLen = static_cast<std::size_t>(wildcard - dosPattern);
-  if (dirLen >= sizeof dosDir) return false;
-  std::memcpy(dosDir, dosPattern, dirLen);
-  dosDir[dirLen] = '\0';
+  const char* wildcard = SplitSearchPattern(dosPattern, dosDir, sizeof dosDir);
+  if (wildcard == nullptr) return false;
+  const bool inHere = dosDir[0] == '\0';
   char hostDir[4096];
   bool root = false;
-  if (dirLen > 0 && !ToHostPath(dosDir, hostDir, sizeof hostDir, &root)) return false;
-  if (dirLen == 0 || hostDir[0] == '\0') std::strcpy(hostDir, ".");
+  if (!inHere && !ToHostPath(dosDir, hostDir, sizeof hostDir, &root)) return false;
+  if (inHere || hostDir[0] == '\0') std::strcpy(hostDir, ".");
 
   const int fd = open(hostDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat st;

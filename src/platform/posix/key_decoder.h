@@ -3,6 +3,8 @@
 // the PC scan code.
 #pragma once
 
+#include "platform/key_queue.h"  // kEsc
+
 namespace tamsek::host {
 
 struct KeyDecoder {
@@ -10,9 +12,6 @@ struct KeyDecoder {
   int heldLen = 0;
   bool swallowing = false;  // too long to hold: dropped up to its final byte
 };
-
-// The ESC key's byte, alone or opening a sequence.
-inline constexpr unsigned char kEsc = 0x1B;
 
 // The longest output of one call.
 inline constexpr int kMaxKeyBytes = 2;

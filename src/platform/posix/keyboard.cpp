@@ -7,6 +7,8 @@
 #include <cerrno>
 
 #include "platform/host.h"
+#include "platform/key_queue.h"
+#include "platform/key_source.h"
 #include "platform/posix/console_out.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal_state.h"
@@ -17,15 +19,11 @@ namespace {
 
 constexpr int kLoneEscWaitMs = 50;  // a sequence's bytes come much closer together
 
-const KeySource* gSource = nullptr;
-
 struct Keys {
   int inputKind = 0;  // 0 not yet known, 1 not a terminal, 2 a terminal (all-zero start: no constructor)
   bool ended = false;
   KeyDecoder decoder;
-  unsigned char queue[256];
-  int head = 0;
-  int count = 0;
+  KeyQueue queue;
 };
 
 Keys gKeys;
@@ -33,19 +31,6 @@ Keys gKeys;
 bool FromTerminal() {
   if (gKeys.inputKind == 0) gKeys.inputKind = isatty(STDIN_FILENO) ? 2 : 1;
   return gKeys.inputKind == 2;
-}
-
-void Push(const unsigned char* bytes, int n) {
-  for (int i = 0; i < n && gKeys.count < static_cast<int>(sizeof gKeys.queue); ++i) {
-    gKeys.queue[(gKeys.head + gKeys.count++) % sizeof gKeys.queue] = bytes[i];
-  }
-}
-
-unsigned char Pop() {
-  const unsigned char b = gKeys.queue[gKeys.head];
-  gKeys.head = (gKeys.head + 1) % static_cast<int>(sizeof gKeys.queue);
-  --gKeys.count;
-  return b;
 }
 
 // Reads what standard input has, after waiting up to timeoutMs (-1: until
@@ -58,7 +43,7 @@ bool TakeInput(int timeoutMs) {
   if (fds[0].revents == 0) return false;
   // At most what the queue can take, decoded (two key bytes per byte).
   unsigned char raw[64];
-  const int room = (static_cast<int>(sizeof gKeys.queue) - gKeys.count) / kMaxKeyBytes;
+  const int room = KeyRoom(gKeys.queue) / kMaxKeyBytes;
   if (room == 0) return false;
   const ssize_t got = read(STDIN_FILENO, raw, static_cast<std::size_t>(room < 64 ? room : 64));
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
@@ -67,12 +52,12 @@ bool TakeInput(int timeoutMs) {
     return true;
   }
   if (!FromTerminal()) {
-    Push(raw, static_cast<int>(got));
+    PushKeys(gKeys.queue, raw, static_cast<int>(got));
     return true;
   }
   for (ssize_t i = 0; i < got; ++i) {
     unsigned char out[kMaxKeyBytes];
-    Push(out, FeedKeyByte(gKeys.decoder, raw[i], out));
+    PushKeys(gKeys.queue, out, FeedKeyByte(gKeys.decoder, raw[i], out));
   }
   return true;
 }
@@ -82,7 +67,7 @@ void CompleteSequence() {
   while (SequenceOpen(gKeys.decoder) && !gKeys.ended) {
     if (!TakeInput(kLoneEscWaitMs)) {
       unsigned char out[kMaxKeyBytes];
-      Push(out, EndOfPause(gKeys.decoder, out));
+      PushKeys(gKeys.queue, out, EndOfPause(gKeys.decoder, out));
     }
   }
 }
@@ -91,55 +76,39 @@ void CompleteSequence() {
 void NoteLostConsole() {
   if (!ConsoleLost()) return;
   gKeys.ended = true;
-  gKeys.count = 0;
+  gKeys.queue.count = 0;
 }
 
 // In a window too small for the screen only ESC counts: it is kept, alone,
 // and every other key is dropped.
 void KeepOnlyEsc() {
-  if (!ScreenWaitsForSize()) return;
-  bool esc = false;
-  while (gKeys.count > 0) {
-    const unsigned char b = Pop();
-    if (b == 0 && gKeys.count > 0) {
-      Pop();  // a PC key's scan code is no ESC
-    } else if (b == kEsc) {
-      esc = true;
-    }
-  }
-  if (esc) Push(&kEsc, 1);
+  if (ScreenWaitsForSize()) KeepOnlyEscKey(gKeys.queue);
 }
 
 }  // namespace
 
-const KeySource* SetKeySource(const KeySource* source) {
-  const KeySource* previous = gSource;
-  gSource = source;
-  return previous;
-}
-
 bool KeyWaiting() {
-  if (gSource != nullptr) return gSource->waiting();
+  if (const KeySource* source = KeySourceInUse()) return source->waiting();
   ServiceResume();
   NoteLostConsole();
   if (!FromTerminal() || gKeys.ended) return false;
-  if (gKeys.count == 0) {
+  if (gKeys.queue.count == 0) {
     TakeInput(0);
     CompleteSequence();
   }
   KeepOnlyEsc();
-  return gKeys.count > 0;
+  return gKeys.queue.count > 0;
 }
 
 void WaitForKey() {
-  if (gSource != nullptr) {
-    gSource->wait();
+  if (const KeySource* source = KeySourceInUse()) {
+    source->wait();
     return;
   }
   for (;;) {
     ServiceResume();
     KeepOnlyEsc();
-    if (gKeys.count > 0 || gKeys.ended) return;
+    if (gKeys.queue.count > 0 || gKeys.ended) return;
     ConsoleFlush();  // everything drawn is on the screen before we wait
     NoteLostConsole();
     if (gKeys.ended) return;
@@ -148,9 +117,9 @@ void WaitForKey() {
 }
 
 unsigned char ReadKey() {
-  if (gSource != nullptr) return gSource->read();
+  if (const KeySource* source = KeySourceInUse()) return source->read();
   WaitForKey();
-  return gKeys.count > 0 ? Pop() : kEsc;
+  return gKeys.queue.count > 0 ? PopKey(gKeys.queue) : kEsc;
 }
 
 }  // namespace tamsek::host

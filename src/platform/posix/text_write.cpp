@@ -11,10 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "document/two_byte_char.h"
 #include "platform/host.h"
 #include "platform/host_room.h"
@@ -23,6 +19,7 @@
 #include "platform/posix/page_target.h"
 #include "platform/posix/unfinished_page.h"
 #include "platform/posix/write_all.h"
+#include "platform/text_mode.h"
 
 namespace tamsek::host {
 
@@ -34,20 +31,13 @@ struct Writer {
   bool direct = false;    // a device or FIFO, written in place
   bool unnamed = false;   // no name until FinishText
   bool replaces = false;  // a page is there now
-  bool failed = false;
   int handle = -1;
-  int used = 0;
   char finalPath[4096];
   char tempPath[4096];  // the unfinished name beside the page
-  unsigned char buffer[16384];
+  TextOutput text;
 };
 
-bool Flush(Writer& writer) {
-  if (writer.failed) return false;
-  if (!WriteAll(writer.handle, writer.buffer, static_cast<std::size_t>(writer.used))) writer.failed = true;
-  writer.used = 0;
-  return !writer.failed;
-}
+bool Flush(Writer& writer) { return FlushTextMode(writer.text, writer.handle, WriteAll); }
 
 // A name whose last character is a '\\' or '/' names a directory, which a
 // page cannot be (a '\\' may also be the second byte of a character).
@@ -192,54 +182,7 @@ const char* FailureReason() {
 bool WriteText(TextWriter& room, const char* src, int n) {
   Writer& writer = StateOf<Writer>(room);
   if (!writer.open) return false;
-  constexpr int kRoom = static_cast<int>(sizeof writer.buffer);
-  const char* const end = src + n;
-#if defined(__SSE2__)
-  // Lines are a few dozen bytes: sixteen bytes are moved at a time, and a
-  // block with a LF is cut there, where a search and a copy for each line
-  // would cost more. A block goes in whole, but only where the buffer has
-  // room for it and the bytes up to its LF count.
-  while (end - src >= 16) {
-    if (kRoom - writer.used < 18 && !Flush(writer)) return false;
-    unsigned char* o = writer.buffer + writer.used;
-    unsigned char* const full = writer.buffer + kRoom - 18;  // the last place a block and a CR LF still fit
-    const char* const last = end - 16;                       // the last block of the text
-    do {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-      const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
-      if (lfs == 0) {
-        o += 16;
-        src += 16;
-      } else {
-        const int k = __builtin_ctz(lfs);
-        o[k] = '\r';
-        o[k + 1] = '\n';
-        o += k + 2;
-        src += k + 1;
-      }
-    } while (src <= last && o <= full);
-    writer.used = static_cast<int>(o - writer.buffer);
-  }
-#endif
-  while (src < end) {
-    // Everything up to the next LF goes in as one block; the LF as CR LF.
-    const char* lf = static_cast<const char*>(std::memchr(src, '\n', static_cast<std::size_t>(end - src)));
-    const char* stop = lf != nullptr ? lf : end;
-    while (src < stop) {
-      if (writer.used == kRoom && !Flush(writer)) return false;
-      const int run = std::min(static_cast<int>(stop - src), kRoom - writer.used);
-      std::memcpy(writer.buffer + writer.used, src, static_cast<std::size_t>(run));
-      writer.used += run;
-      src += run;
-    }
-    if (lf == nullptr) break;
-    if (writer.used + 2 > kRoom && !Flush(writer)) return false;
-    writer.buffer[writer.used++] = '\r';
-    writer.buffer[writer.used++] = '\n';
-    ++src;
-  }
-  return !writer.failed;
+  return WriteTextMode(writer.text, writer.handle, WriteAll, src, n);
 }
 
 bool FinishText(TextWriter& room) {

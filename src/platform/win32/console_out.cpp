@@ -14,6 +14,7 @@
 
 #include "document/two_byte_char.h"
 #include "platform/colourless.h"
+#include "platform/console_pieces.h"
 #include "platform/host.h"
 #include "platform/win32/console_call.h"
 #include "platform/win32/console_modes.h"
@@ -40,9 +41,7 @@ struct Console {
   char bytes[1 << 16];
   int wideUsed = 0;
   wchar_t wide[1 << 14];
-  // An escape sequence or a lead byte whose rest has not come yet.
-  int heldLen = 0;
-  char held[32];
+  HeldPiece held;
 };
 
 Console gConsole;
@@ -166,14 +165,6 @@ void PutCharacter(const char* ch, int n) {
   PutWide(out, got);
 }
 
-bool EscapeComplete(const char* seq, int len) {
-  if (len < 2) return false;
-  if (seq[1] != '[') return true;  // ESC and one byte
-  if (len < 3) return false;
-  const auto last = static_cast<unsigned char>(seq[len - 1]);
-  return last >= 0x40 && last <= 0x7E;
-}
-
 void ShowCursor(bool shown) {
   CONSOLE_CURSOR_INFO cursor;
   if (!GetConsoleCursorInfo(gConsole.out, &cursor)) return;
@@ -239,23 +230,36 @@ void PutEscape(const char* seq, int len) {
 void PutBytesColourless(const char* bytes, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const char c = bytes[i];
-    if (gConsole.heldLen == 0) {
+    if (gConsole.held.len == 0) {
       if (c == '\x1b') {
-        gConsole.held[gConsole.heldLen++] = c;
+        gConsole.held.bytes[gConsole.held.len++] = c;
       } else {
         PutBytes(&c, 1);
       }
       continue;
     }
-    gConsole.held[gConsole.heldLen++] = c;
-    if (EscapeComplete(gConsole.held, gConsole.heldLen) || gConsole.heldLen == static_cast<int>(sizeof gConsole.held)) {
-      const std::string_view seq(gConsole.held, static_cast<std::size_t>(gConsole.heldLen));
+    if (ExtendEscape(gConsole.held, c)) {
+      const std::string_view seq(gConsole.held.bytes, static_cast<std::size_t>(gConsole.held.len));
       const std::string_view plain = Colourless(seq);
       PutBytes(plain.empty() ? seq.data() : plain.data(), plain.empty() ? seq.size() : plain.size());
-      gConsole.heldLen = 0;
+      gConsole.held.len = 0;
     }
   }
 }
+
+// A character as UTF-16, a byte that is none as '?'.
+struct Shown {
+  void Escape(const char* seq, int len) { PutEscape(seq, len); }
+  void Text(const char* bytes, int n, Piece piece) {
+    if (piece == Piece::kAscii) {
+      PutAscii(bytes, static_cast<std::size_t>(n));
+    } else if (piece == Piece::kCharacter) {
+      PutCharacter(bytes, n);
+    } else {
+      PutWide(L"?", 1);
+    }
+  }
+};
 
 }  // namespace
 
@@ -269,39 +273,8 @@ void ConsoleOut(const char* bytes, std::size_t n) {
     }
     return;
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (gConsole.heldLen > 0) {
-      gConsole.held[gConsole.heldLen++] = c;
-      if (gConsole.held[0] == '\x1b') {
-        if (EscapeComplete(gConsole.held, gConsole.heldLen) ||
-            gConsole.heldLen == static_cast<int>(sizeof gConsole.held)) {
-          PutEscape(gConsole.held, gConsole.heldLen);
-          gConsole.heldLen = 0;
-        }
-        continue;
-      }
-      // A lead byte waited for its trail byte.
-      gConsole.heldLen = 0;
-      if (IsTwoByteChar(gConsole.held)) {
-        PutCharacter(gConsole.held, 2);
-        continue;
-      }
-      PutWide(L"?", 1);
-      // The byte after a lone lead byte is taken on its own below.
-    }
-    const auto b = static_cast<unsigned char>(c);
-    if (b == 0x1B || IsLeadByte(b)) {
-      gConsole.held[0] = c;
-      gConsole.heldLen = 1;
-    } else if (b < 0x80) {
-      PutAscii(&c, 1);
-    } else if (b >= 0xA1 && b <= 0xDF) {
-      PutCharacter(&c, 1);
-    } else {
-      PutWide(L"?", 1);
-    }
-  }
+  Shown shown;
+  CutConsolePieces(gConsole.held, bytes, n, shown);
 }
 
 void StartConsole(bool toError) {
@@ -321,9 +294,9 @@ void ErrorOut(const char* bytes, std::size_t n) {
   DWORD consoleMode = 0;
   gConsole.mode = GetConsoleMode(gConsole.out, &consoleMode) ? Mode::kConsole : Mode::kBytes;
   ConsoleOut(bytes, n);
-  if (gConsole.heldLen > 0) {
-    PutBytes(gConsole.held, static_cast<std::size_t>(gConsole.heldLen));
-    gConsole.heldLen = 0;
+  if (gConsole.held.len > 0) {
+    PutBytes(gConsole.held.bytes, static_cast<std::size_t>(gConsole.held.len));
+    gConsole.held.len = 0;
   }
   ConsoleFlush();
   gConsole.out = out;

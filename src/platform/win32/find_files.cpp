@@ -4,7 +4,6 @@
 // next hands it out.
 #include <cstring>
 
-#include "document/two_byte_char.h"
 #include "platform/dos_name.h"
 #include "platform/host.h"
 #include "platform/win32/dos_listing.h"
@@ -29,20 +28,9 @@ bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record) {
   gSearch.count = 0;
   gSearch.next = 0;
 
-  // The directory is everything up to the last separator, which it keeps.
-  const char* wildcard = dosPattern;
-  for (const char* p = dosPattern; *p != '\0'; ++p) {
-    if (IsTwoByteChar(p)) {
-      ++p;
-    } else if (*p == '\\' || *p == '/') {
-      wildcard = p + 1;
-    }
-  }
   char dosDir[1024];
-  const std::size_t dirLen = static_cast<std::size_t>(wildcard - dosPattern);
-  if (dirLen >= sizeof dosDir) return false;
-  std::memcpy(dosDir, dosPattern, dirLen);
-  dosDir[dirLen] = '\0';
+  const char* wildcard = SplitSearchPattern(dosPattern, dosDir, sizeof dosDir);
+  if (wildcard == nullptr) return false;
   wchar_t hostDir[kHostPathRoom];
   if (!ToHostPath(dosDir, hostDir, kHostPathRoom) || !ReadDosListing(hostDir, gListing)) return false;
 

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include "platform/host.h"
+#include "platform/key_queue.h"
+#include "platform/key_source.h"
 #include "platform/win32/console_modes.h"
 #include "platform/win32/key_event.h"
 #include "platform/win32/window_size.h"
@@ -13,17 +15,11 @@ namespace tamsek::host {
 
 namespace {
 
-constexpr unsigned char kEsc = 0x1B;
-
-const KeySource* gSource = nullptr;
-
 struct Keys {
   int inputKind = 0;  // 0 not yet known, 1 not a console, 2 a console
   HANDLE in = nullptr;
   bool ended = false;
-  unsigned char queue[256];
-  int head = 0;
-  int count = 0;
+  KeyQueue queue;
 };
 
 Keys gKeys;
@@ -35,19 +31,6 @@ bool FromConsole() {
     gKeys.inputKind = GetConsoleMode(gKeys.in, &mode) ? 2 : 1;
   }
   return gKeys.inputKind == 2;
-}
-
-void Push(const unsigned char* bytes, int n) {
-  for (int i = 0; i < n && gKeys.count < static_cast<int>(sizeof gKeys.queue); ++i) {
-    gKeys.queue[(gKeys.head + gKeys.count++) % sizeof gKeys.queue] = bytes[i];
-  }
-}
-
-unsigned char Pop() {
-  const unsigned char b = gKeys.queue[gKeys.head];
-  gKeys.head = (gKeys.head + 1) % static_cast<int>(sizeof gKeys.queue);
-  --gKeys.count;
-  return b;
 }
 
 // Takes the console's waiting events into the queue (waiting first when
@@ -62,7 +45,7 @@ void TakeEvents(bool wait) {
       return;
     }
     if (waiting == 0) {
-      if (!wait || gKeys.count > 0 || resized) return;
+      if (!wait || gKeys.queue.count > 0 || resized) return;
       if (WaitForSingleObject(gKeys.in, INFINITE) != WAIT_OBJECT_0) {
         gKeys.ended = true;
         return;
@@ -70,7 +53,7 @@ void TakeEvents(bool wait) {
       continue;
     }
     INPUT_RECORD events[32];
-    const int room = (static_cast<int>(sizeof gKeys.queue) - gKeys.count) / kMaxKeyEventBytes;
+    const int room = KeyRoom(gKeys.queue) / kMaxKeyEventBytes;
     if (room == 0) return;
     DWORD got = 0;
     if (!ReadConsoleInputW(gKeys.in, events, room < 32 ? static_cast<DWORD>(room) : 32, &got)) {
@@ -87,7 +70,7 @@ void TakeEvents(bool wait) {
       unsigned char out[kMaxKeyEventBytes];
       const int n = KeyEventBytes(key, out);
       // A key held down comes as one event with a count.
-      for (WORD r = 0; r < key.wRepeatCount || r == 0; ++r) Push(out, n);
+      for (WORD r = 0; r < key.wRepeatCount || r == 0; ++r) PushKeys(gKeys.queue, out, n);
     }
   }
 }
@@ -96,17 +79,7 @@ void TakeEvents(bool wait) {
 // counts: it is kept, alone, and every other key is dropped.
 void AfterEvents() {
   ServiceResize();
-  if (!ScreenWaitsForSize()) return;
-  bool esc = false;
-  while (gKeys.count > 0) {
-    const unsigned char b = Pop();
-    if (b == 0 && gKeys.count > 0) {
-      Pop();  // a PC key's scan code is no ESC
-    } else if (b == kEsc) {
-      esc = true;
-    }
-  }
-  if (esc) Push(&kEsc, 1);
+  if (ScreenWaitsForSize()) KeepOnlyEscKey(gKeys.queue);
 }
 
 // Not a console: one byte when the program asks for it.
@@ -117,34 +90,28 @@ void TakeByte() {
     gKeys.ended = true;
     return;
   }
-  Push(&b, 1);
+  PushKeys(gKeys.queue, &b, 1);
 }
 
 }  // namespace
 
-const KeySource* SetKeySource(const KeySource* source) {
-  const KeySource* previous = gSource;
-  gSource = source;
-  return previous;
-}
-
 bool KeyWaiting() {
-  if (gSource != nullptr) return gSource->waiting();
+  if (const KeySource* source = KeySourceInUse()) return source->waiting();
   if (!FromConsole() || gKeys.ended) return false;
-  if (gKeys.count == 0) TakeEvents(false);
+  if (gKeys.queue.count == 0) TakeEvents(false);
   AfterEvents();
-  return gKeys.count > 0;
+  return gKeys.queue.count > 0;
 }
 
 void WaitForKey() {
-  if (gSource != nullptr) {
-    gSource->wait();
+  if (const KeySource* source = KeySourceInUse()) {
+    source->wait();
     return;
   }
-  if (gKeys.count > 0 || gKeys.ended) return;
+  if (gKeys.queue.count > 0 || gKeys.ended) return;
   ConsoleFlush();  // everything drawn is on the screen before we wait
   if (FromConsole()) {
-    while (gKeys.count == 0 && !gKeys.ended) {
+    while (gKeys.queue.count == 0 && !gKeys.ended) {
       TakeEvents(true);
       AfterEvents();
     }
@@ -154,9 +121,9 @@ void WaitForKey() {
 }
 
 unsigned char ReadKey() {
-  if (gSource != nullptr) return gSource->read();
+  if (const KeySource* source = KeySourceInUse()) return source->read();
   WaitForKey();
-  return gKeys.count > 0 ? Pop() : kEsc;
+  return gKeys.queue.count > 0 ? PopKey(gKeys.queue) : kEsc;
 }
 
 }  // namespace tamsek::host

@@ -6,6 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/host_room.h"
+#include "platform/text_mode.h"
 #include "platform/win32/host_path.h"
 #include "platform/win32/os_handle.h"
 
@@ -15,11 +16,14 @@ namespace {
 
 struct Reader {
   int handle = -1;
-  bool ended = false;
-  int pos = 0;
-  int len = 0;
-  unsigned char buffer[16384];
+  TextInput text;
 };
+
+int ReadBlockOf(int handle, unsigned char* into, int want) {
+  DWORD got = 0;
+  if (!ReadFile(ToHandle(handle), into, static_cast<DWORD>(want), &got, nullptr)) return -1;
+  return static_cast<int>(got);
+}
 
 }  // namespace
 
@@ -39,9 +43,6 @@ bool OpenTextRead(const char* dosPath, TextReader& room) {
     return false;
   }
   reader.handle = ToInt(h);
-  reader.ended = false;
-  reader.pos = 0;
-  reader.len = 0;
   return true;
 }
 
@@ -59,37 +60,7 @@ bool OpenStandardInput(TextReader& room) {
 
 int ReadText(TextReader& room, char* dst, int max) {
   Reader& reader = StateOf<Reader>(room);
-  int n = 0;
-  while (n < max) {
-    if (reader.pos == reader.len) {
-      if (reader.ended) break;
-      DWORD got = 0;
-      // No more than asked for: a preview needs the first line, not the file.
-      const DWORD want = static_cast<DWORD>(std::min(sizeof reader.buffer, static_cast<std::size_t>(max - n)));
-      if (!ReadFile(ToHandle(reader.handle), reader.buffer, want, &got, nullptr) || got == 0) {
-        reader.ended = true;
-        break;
-      }
-      reader.pos = 0;
-      reader.len = static_cast<int>(got);
-      // A 0x1A ends the text: what follows it is never handed out.
-      const void* eof = std::memchr(reader.buffer, 0x1A, got);
-      if (eof != nullptr) {
-        reader.len = static_cast<int>(static_cast<const unsigned char*>(eof) - reader.buffer);
-        reader.ended = true;
-      }
-    }
-    // Copy up to the next CR (dropped), a run at a time.
-    const unsigned char* from = reader.buffer + reader.pos;
-    int run = reader.len - reader.pos;
-    if (run > max - n) run = max - n;
-    const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(run));
-    if (cr != nullptr) run = static_cast<int>(static_cast<const unsigned char*>(cr) - from);
-    std::memcpy(dst + n, from, static_cast<std::size_t>(run));
-    n += run;
-    reader.pos += run + (cr != nullptr ? 1 : 0);
-  }
-  return n;
+  return ReadTextMode(reader.text, reader.handle, ReadBlockOf, dst, max);
 }
 
 void CloseText(TextReader& room) {

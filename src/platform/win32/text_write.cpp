@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/host_room.h"
+#include "platform/text_mode.h"
 #include "platform/win32/host_path.h"
 #include "platform/win32/os_handle.h"
 #include "platform/win32/write_all.h"
@@ -21,11 +22,9 @@ namespace {
 struct Writer {
   int handle = -1;
   bool direct = false;
-  bool failed = false;
-  int used = 0;
   char finalPath[kHostPathRoom * sizeof(wchar_t)];  // UTF-16
   char tempPath[kHostPathRoom * sizeof(wchar_t)];
-  unsigned char buffer[16384];
+  TextOutput text;
 };
 
 void StorePath(char* field, const wchar_t* path) {
@@ -37,12 +36,9 @@ void LoadPath(const char* field, wchar_t (&path)[kHostPathRoom]) {
   path[kHostPathRoom - 1] = L'\0';
 }
 
-bool Flush(Writer& writer) {
-  if (writer.failed) return false;
-  if (!WriteAll(ToHandle(writer.handle), writer.buffer, static_cast<std::size_t>(writer.used))) writer.failed = true;
-  writer.used = 0;
-  return !writer.failed;
-}
+bool WriteHandle(int handle, const void* bytes, std::size_t n) { return WriteAll(ToHandle(handle), bytes, n); }
+
+bool Flush(Writer& writer) { return FlushTextMode(writer.text, writer.handle, WriteHandle); }
 
 // Ctrl+C, Ctrl+Break or a closed window while a page is being written take
 // the unfinished file with it. The handler runs on a thread of its own; the
@@ -176,26 +172,7 @@ const char* FailureReason() {
 
 bool WriteText(TextWriter& room, const char* src, int n) {
   Writer& writer = StateOf<Writer>(room);
-  constexpr int kRoom = static_cast<int>(sizeof writer.buffer);
-  const char* const end = src + n;
-  while (src < end) {
-    // Everything up to the next LF goes in as one block; the LF as CR LF.
-    const char* lf = static_cast<const char*>(std::memchr(src, '\n', static_cast<std::size_t>(end - src)));
-    const char* stop = lf != nullptr ? lf : end;
-    while (src < stop) {
-      if (writer.used == kRoom && !Flush(writer)) return false;
-      const int run = std::min(static_cast<int>(stop - src), kRoom - writer.used);
-      std::memcpy(writer.buffer + writer.used, src, static_cast<std::size_t>(run));
-      writer.used += run;
-      src += run;
-    }
-    if (lf == nullptr) break;
-    if (writer.used + 2 > kRoom && !Flush(writer)) return false;
-    writer.buffer[writer.used++] = '\r';
-    writer.buffer[writer.used++] = '\n';
-    ++src;
-  }
-  return !writer.failed;
+  return WriteTextMode(writer.text, writer.handle, WriteHandle, src, n);
 }
 
 bool FinishText(TextWriter& room) {

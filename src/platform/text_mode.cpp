@@ -1,0 +1,129 @@
+#include "platform/text_mode.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tamsek::host {
+
+int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int max) {
+  int n = 0;
+  while (n < max) {
+    if (input.pos == input.len) {
+      if (input.ended) break;
+      // No more than asked for: a preview wants 50 bytes of a file.
+      const int got = read(handle, input.buffer, std::min(kTextBlock, max - n));
+      if (got <= 0) {
+        input.ended = true;
+        break;
+      }
+      input.pos = 0;
+      input.len = got;
+      // A 0x1A ends the text: what follows it is never handed out.
+      const void* eof = std::memchr(input.buffer, 0x1A, static_cast<std::size_t>(got));
+      if (eof != nullptr) {
+        input.len = static_cast<int>(static_cast<const unsigned char*>(eof) - input.buffer);
+        input.ended = true;
+      }
+    }
+#if defined(__SSE2__)
+    // Lines are a few dozen bytes: sixteen bytes are moved at a time, and a
+    // block with a CR is cut there, where a search and a copy for each line
+    // would cost more. A block goes out whole only where `dst` has room for
+    // it, and only the bytes before its CR count.
+    if (input.len - input.pos >= 16 && max - n >= 16) {
+      const unsigned char* from = input.buffer + input.pos;
+      const unsigned char* const last = input.buffer + input.len - 16;
+      char* o = dst + n;
+      char* const full = dst + max - 16;
+      do {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+        if (crs == 0) {
+          o += 16;
+          from += 16;
+        } else {
+          const int k = __builtin_ctz(crs);
+          o += k;
+          from += k + 1;
+        }
+      } while (from <= last && o <= full);
+      n = static_cast<int>(o - dst);
+      input.pos = static_cast<int>(from - input.buffer);
+    }
+#endif
+    // Copy up to the next CR (dropped), a run at a time.
+    const unsigned char* from = input.buffer + input.pos;
+    int run = input.len - input.pos;
+    if (run > max - n) run = max - n;
+    const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(run));
+    if (cr != nullptr) run = static_cast<int>(static_cast<const unsigned char*>(cr) - from);
+    std::memcpy(dst + n, from, static_cast<std::size_t>(run));
+    n += run;
+    input.pos += run + (cr != nullptr ? 1 : 0);
+  }
+  return n;
+}
+
+bool FlushTextMode(TextOutput& output, int handle, WriteBlock write) {
+  if (output.failed) return false;
+  if (!write(handle, output.buffer, static_cast<std::size_t>(output.used))) output.failed = true;
+  output.used = 0;
+  return !output.failed;
+}
+
+bool WriteTextMode(TextOutput& output, int handle, WriteBlock write, const char* src, int n) {
+  const char* const end = src + n;
+#if defined(__SSE2__)
+  // Lines are a few dozen bytes: sixteen bytes are moved at a time, and a
+  // block with a LF is cut there, where a search and a copy for each line
+  // would cost more. A block goes in whole, but only where the buffer has
+  // room for it and the bytes up to its LF count.
+  while (end - src >= 16) {
+    if (kTextBlock - output.used < 18 && !FlushTextMode(output, handle, write)) return false;
+    unsigned char* o = output.buffer + output.used;
+    unsigned char* const full = output.buffer + kTextBlock - 18;  // the last place a block and a CR LF still fit
+    const char* const last = end - 16;                            // the last block of the text
+    do {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+      const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+      if (lfs == 0) {
+        o += 16;
+        src += 16;
+      } else {
+        const int k = __builtin_ctz(lfs);
+        o[k] = '\r';
+        o[k + 1] = '\n';
+        o += k + 2;
+        src += k + 1;
+      }
+    } while (src <= last && o <= full);
+    output.used = static_cast<int>(o - output.buffer);
+  }
+#endif
+  while (src < end) {
+    // Everything up to the next LF goes in as one block; the LF as CR LF.
+    const char* lf = static_cast<const char*>(std::memchr(src, '\n', static_cast<std::size_t>(end - src)));
+    const char* stop = lf != nullptr ? lf : end;
+    while (src < stop) {
+      if (output.used == kTextBlock && !FlushTextMode(output, handle, write)) return false;
+      const int run = std::min(static_cast<int>(stop - src), kTextBlock - output.used);
+      std::memcpy(output.buffer + output.used, src, static_cast<std::size_t>(run));
+      output.used += run;
+      src += run;
+    }
+    if (lf == nullptr) break;
+    if (output.used + 2 > kTextBlock && !FlushTextMode(output, handle, write)) return false;
+    output.buffer[output.used++] = '\r';
+    output.buffer[output.used++] = '\n';
+    ++src;
+  }
+  return !output.failed;
+}
+
+}  // namespace tamsek::host

@@ -1,0 +1,115 @@
+#include "platform/text_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace tamsek::host {
+namespace {
+
+// A file whose reads give at most `chunk` bytes each.
+struct FakeFile {
+  std::string bytes;
+  std::size_t at = 0;
+  int chunk = 0;
+};
+
+FakeFile gFile;
+
+int ReadFake(int, unsigned char* into, int want) {
+  const int n = std::min({want, gFile.chunk, static_cast<int>(gFile.bytes.size() - gFile.at)});
+  std::memcpy(into, gFile.bytes.data() + gFile.at, static_cast<std::size_t>(n));
+  gFile.at += static_cast<std::size_t>(n);
+  return n;
+}
+
+// The whole text, asked for `ask` bytes at a time.
+std::string ReadAll(const std::string& bytes, int chunk, int ask) {
+  gFile = FakeFile{bytes, 0, chunk};
+  static TextInput input;
+  input = TextInput{};
+  std::string text;
+  char part[64];
+  for (;;) {
+    const int n = ReadTextMode(input, 0, ReadFake, part, ask);
+    text.append(part, static_cast<std::size_t>(n));
+    if (n < ask) return text;
+  }
+}
+
+TEST(TextMode, ReadDropsEveryCrAndEndsAtTheFirstEofByte) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const std::string longLine(40, 'a');
+  const Case cases[] = {
+      {"a\r\nb\r\n", "a\nb\n"},
+      {"\r\r\r", ""},
+      {"a\rb", "ab"},  // a lone CR goes too
+      {"ab\x1a"
+       "cd\r\n",
+       "ab"},
+      {"\x1a", ""},
+      {longLine + "\r\n" + longLine + "\r\n", longLine + "\n" + longLine + "\n"},
+      {longLine + "\r\x1a" + longLine, longLine},
+  };
+  // Every way the reads and the asks can cut the text, CRs at their edges.
+  for (const Case& c : cases) {
+    for (int chunk : {1, 2, 3, 16, 17, 1000}) {
+      for (int ask : {1, 5, 16, 33, 64}) {
+        EXPECT_EQ(ReadAll(c.bytes, chunk, ask), c.text) << "chunk " << chunk << " ask " << ask;
+      }
+    }
+  }
+}
+
+std::string gWritten;
+bool gWritesFail = false;
+
+bool WriteFake(int, const void* bytes, std::size_t n) {
+  if (gWritesFail) return false;
+  gWritten.append(static_cast<const char*>(bytes), n);
+  return true;
+}
+
+TEST(TextMode, WriteTurnsEveryLfIntoCrLfAcrossBufferEdges) {
+  static TextOutput output;
+  // Long enough to fill the buffer many times, with LFs at every offset.
+  std::string text;
+  std::string expected;
+  for (int i = 0; text.size() < 5 * static_cast<std::size_t>(kTextBlock); ++i) {
+    const std::string line(static_cast<std::size_t>(i % 37), static_cast<char>('a' + i % 26));
+    text += line + "\n";
+    expected += line + "\r\n";
+  }
+  for (int piece : {1, 7, 16, 100, 70000}) {
+    output = TextOutput{};
+    gWritten.clear();
+    for (std::size_t at = 0; at < text.size(); at += static_cast<std::size_t>(piece)) {
+      const int n = static_cast<int>(std::min(text.size() - at, static_cast<std::size_t>(piece)));
+      ASSERT_TRUE(WriteTextMode(output, 0, WriteFake, text.data() + at, n));
+    }
+    ASSERT_TRUE(FlushTextMode(output, 0, WriteFake));
+    EXPECT_EQ(gWritten, expected) << "pieces of " << piece;
+  }
+}
+
+TEST(TextMode, AFailedWriteFailsEverythingAfterIt) {
+  static TextOutput output;
+  output = TextOutput{};
+  gWritten.clear();
+  const std::string text(static_cast<std::size_t>(kTextBlock), 'x');
+  gWritesFail = true;
+  EXPECT_FALSE(WriteTextMode(output, 0, WriteFake, text.data(), kTextBlock + 0) &&
+               WriteTextMode(output, 0, WriteFake, "y\n", 2));
+  gWritesFail = false;
+  EXPECT_FALSE(WriteTextMode(output, 0, WriteFake, "z\n", 2));
+  EXPECT_FALSE(FlushTextMode(output, 0, WriteFake));
+  EXPECT_EQ(gWritten, "");
+}
+
+}  // namespace
+}  // namespace tamsek::host
