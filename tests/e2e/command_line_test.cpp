@@ -6,21 +6,23 @@
 #include <algorithm>
 #include <string>
 
+#include "support/run_endings.h"
 #include "support/test_support.h"
 
 namespace tamsek {
 namespace {
 
+using test::EndingMessage;
 using test::FileExists;
+using test::kCannotOpenPage;
+using test::kEnd;
+using test::kPageWriteFailed;
 using test::ListDir;
 using test::ReadFile;
 using test::RunTamsek;
 using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
-
-const std::string kEnd = "\x1b[0;1;37m\x1b[0m\x1b[>5l";
-const std::string kYellow = "\x1b[0;1;33m";
 
 // The report for a page on disk: its size counts each CR LF once.
 std::string Report(const std::string& in, long n, const std::string& out, const std::string& pageOnDisk) {
@@ -102,7 +104,7 @@ TEST(CommandLine, LoadFailuresShowTheirMessageAndWriteNothing) {
     if (c.create) WriteFile(dir / "memo.txt", c.content);
     auto r = RunTamsek(dir.path(), {"memo.txt"});
     EXPECT_EQ(r.status, 1) << c.what;
-    EXPECT_EQ(r.output, kYellow + Sjis(c.message) + kEnd) << c.what;
+    EXPECT_EQ(r.output, EndingMessage(c.message)) << c.what;
     EXPECT_FALSE(FileExists(dir / "memo.htm")) << c.what;
     if (c.create) {
       EXPECT_EQ(ReadFile(dir / "memo.txt"), c.content) << c.what;
@@ -120,7 +122,7 @@ TEST(CommandLine, EightKilobytesExactlyIsConverted) {
 
 TEST(CommandLine, TheSourceIsNeverOverwritten) {
   const std::string source = "title\r\nbody\r\n";
-  const std::string message = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n") + kEnd;
+  const std::string message = EndingMessage(u8"ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n");
   struct Case {
     const char* what;
     std::string sourceName;
@@ -153,7 +155,7 @@ TEST(CommandLine, TheSourceIsNeverOverwritten) {
 }
 
 TEST(CommandLine, OnlyAPageIsReplacedByAPage) {
-  const std::string refused = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙでないﾌｧｲﾙには書き込みません\n") + kEnd;
+  const std::string refused = EndingMessage(u8"ｴﾗｰ:htmﾌｧｲﾙでないﾌｧｲﾙには書き込みません\n");
   const std::string headless = std::string(990, 'x') + "\r\n</BODY></HTML>\r\n";  // a title too long for its head
   struct Case {
     const char* what;
@@ -207,20 +209,18 @@ TEST(CommandLine, TheTestForAPageFollowsLinksAndLeavesDevicesAlone) {
 }
 
 TEST(CommandLine, WriteFailuresKeepWhatWasThere) {
-  const std::string cannotOpen = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n") + kEnd;
-  const std::string failed = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n") + kEnd;
   TempDir dir;
   WriteFile(dir / "memo.txt", "title\n");
   auto missingDir = RunTamsek(dir.path(), {"memo.txt", "nodir/out.htm"});
   EXPECT_EQ(missingDir.status, 1);
-  EXPECT_EQ(missingDir.output, cannotOpen);
+  EXPECT_EQ(missingDir.output, kCannotOpenPage);
   auto full = RunTamsek(dir.path(), {"memo.txt", "/dev/full"});
   EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.output, failed);
+  EXPECT_EQ(full.output, kPageWriteFailed);
   const std::string longName = std::string(260, 'x') + ".htm";
   auto tooLong = RunTamsek(dir.path(), {"memo.txt", longName});
   EXPECT_EQ(tooLong.status, 1);
-  EXPECT_EQ(tooLong.output, cannotOpen);
+  EXPECT_EQ(tooLong.output, kCannotOpenPage);
   EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"memo.txt"});
 }
 

@@ -7,21 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "support/run_endings.h"
 #include "support/test_support.h"
 
 namespace tamsek {
 namespace {
 
+using test::EndingMessage;
 using test::FileExists;
+using test::kCannotOpenPage;
+using test::kNoSource;
 using test::ListDir;
 using test::RunTamsek;
 using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
 
-const std::string kEnd = "\x1b[0;1;37m\x1b[0m\x1b[>5l";
-const std::string kCannotLoad = "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません\n") + kEnd;
-const std::string kCannotWrite = "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n") + kEnd;
 const std::string kDone = Sjis(u8"変換が終了しました");
 
 void MakeDir(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; }
@@ -34,11 +35,11 @@ TEST(Names, AnArgumentIsUsedOnlyWhenItsShiftJisFormStandsForTheSameCharacters) {
   };
   const Case cases[] = {
       // ¥ is 0x5C in Shift-JIS, the path separator: price/100.txt is not it.
-      {"a yen sign", {"price\u00a5100.txt"}, kCannotLoad},
+      {"a yen sign", {"price\u00a5100.txt"}, kNoSource},
       // é has no Shift-JIS form; its UTF-8 bytes as Shift-JIS name another file.
-      {"a character Shift-JIS lacks", {"caf\xc3\xa9.txt"}, kCannotLoad},
-      {"an overline, '~' in Shift-JIS", {"\xe2\x80\xbe.txt"}, kCannotLoad},
-      {"a page name with a yen sign", {"memo.txt", "out\xc2\xa5page.htm"}, kCannotWrite},
+      {"a character Shift-JIS lacks", {"caf\xc3\xa9.txt"}, kNoSource},
+      {"an overline, '~' in Shift-JIS", {"\xe2\x80\xbe.txt"}, kNoSource},
+      {"a page name with a yen sign", {"memo.txt", "out\xc2\xa5page.htm"}, kCannotOpenPage},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -106,7 +107,7 @@ TEST(Names, AWorkingDirectoryDosCannotSpellIsDriveC) {
     // Names do not climb above c:'s root.
     const test::RunResult up = RunTamsek(dir, {"..\\above.txt"});
     EXPECT_EQ(up.status, 1);
-    EXPECT_EQ(up.output, kCannotLoad);
+    EXPECT_EQ(up.output, kNoSource);
     EXPECT_FALSE(FileExists(base / "above.htm"));
     // The browser shows c:\ and lists what is there.
     const test::RunResult browse = RunTamsek(dir, {}, "\x1b");
@@ -143,7 +144,7 @@ TEST(Names, AWorkingDirectoryThatNoLongerExistsEndsTheProgram) {
                                           test::ShellQuote(TAMSEK_BINARY) + " memo.txt 2>&1",
                                       &status);
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(out, "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:作業ﾃﾞｨﾚｸﾄﾘがありません\n") + kEnd);
+  EXPECT_EQ(out, EndingMessage(u8"ｴﾗｰ:作業ﾃﾞｨﾚｸﾄﾘがありません\n"));
   EXPECT_EQ(ListDir(base.path()), std::vector<std::string>{});
   // With -q, one English line on stderr and nothing on stdout.
   MakeDir(base / "gone");

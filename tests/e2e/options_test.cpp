@@ -7,20 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "support/run_endings.h"
 #include "support/test_support.h"
 
 namespace tamsek {
 namespace {
 
+using test::EndingMessage;
 using test::FileExists;
+using test::kEnd;
 using test::ListDir;
 using test::ReadFile;
 using test::RunTamsekApart;
 using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
-
-const std::string kEnd = "\x1b[0;1;37m\x1b[0m\x1b[>5l";
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
@@ -314,7 +315,7 @@ TEST(Options, LargeMultipliesTheSizeLimits) {
   TempDir dir;
   WriteFile(dir / "memo.txt", std::string(70000, 'a'));
   auto message = RunTamsekApart(dir.path(), {"--large", "memo.txt"});
-  EXPECT_EQ(message.output, "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 64Kﾊﾞｲﾄを超えています\n") + kEnd);
+  EXPECT_EQ(message.output, EndingMessage(u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 64Kﾊﾞｲﾄを超えています\n"));
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/run_endings.h"
 #include "support/test_support.h"
 
 namespace tamsek {
 namespace {
 
+using test::EndingMessage;
 using test::FileExists;
 using test::ReadFile;
 using test::RunTamsekApart;
@@ -81,7 +83,7 @@ TEST(FromUtf8, ACharacterWithoutAShiftJisFormStopsTheJob) {
     EXPECT_EQ(quiet.status, 1) << c.what;
     EXPECT_EQ(quiet.errors, c.english) << c.what;
     auto shown = RunTamsekApart(dir.path(), {"--from=utf-8", "memo.txt"});
-    EXPECT_EQ(shown.output, "\x1b[0;1;33m" + Sjis(c.console) + "\x1b[0;1;37m\x1b[0m\x1b[>5l") << c.what;
+    EXPECT_EQ(shown.output, EndingMessage(c.console)) << c.what;
     EXPECT_FALSE(FileExists(dir / "memo.htm")) << c.what;
   }
 }

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "faults/fault_harness.h"
+#include "support/run_endings.h"
 #include "support/test_support.h"
 
 namespace tamsek {
 namespace {
 
 using test::FileExists;
+using test::kCannotOpenPage;
 using test::Launch;
 using test::ListDir;
 using test::ReadFile;
@@ -23,8 +25,6 @@ using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
 
-const std::string kEnd = "\x1b[0;1;37m\x1b[0m\x1b[>5l";
-const std::string kCannotOpen = "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n") + kEnd;
 const std::string kOldPage = "<HTML>the page as it was\r\n";
 
 const char* Mode(bool unnamed) { return unnamed ? "unnamed file" : "named file"; }
@@ -91,7 +91,7 @@ TEST_F(PageNames, ANameEndingInASeparatorNamesADirectory) {
       const std::string what = std::string(Mode(unnamed)) + ", " + page;
       const auto r = Convert(page, unnamed);
       EXPECT_EQ(r.exitStatus, 1) << what;
-      EXPECT_EQ(r.output, kCannotOpen) << what;
+      EXPECT_EQ(r.output, kCannotOpenPage) << what;
       EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"memo.txt", "pages"})) << what;
       EXPECT_TRUE(ListDir(dir_ / "pages").empty()) << what;
     }
@@ -150,7 +150,7 @@ TEST_F(PageNames, ALoopOfLinksCannotBeOpened) {
       const std::string what = std::string(Mode(unnamed)) + ", " + page;
       const auto r = Convert(page, unnamed);
       EXPECT_EQ(r.exitStatus, 1) << what;
-      EXPECT_EQ(r.output, kCannotOpen) << what;
+      EXPECT_EQ(r.output, kCannotOpenPage) << what;
       EXPECT_EQ(ListDir(dir_.path()), (std::vector<std::string>{"a.htm", "b.htm", "memo.txt", "self.htm"})) << what;
       for (const char* link : {"self.htm", "a.htm", "b.htm"}) EXPECT_TRUE(IsLink(dir_ / link)) << what << ": " << link;
     }
@@ -178,7 +178,7 @@ TEST_F(PageNames, ALinkOfAnotherUserInASharedDirectoryIsNotFollowed) {
         const auto r = Convert(shared + "/page.htm", unnamed);
         EXPECT_EQ(r.exitStatus, owner == 0 ? 0 : 1) << what << ": " << r.output;
         if (owner != 0) {
-          EXPECT_EQ(r.output, kCannotOpen) << what;
+          EXPECT_EQ(r.output, kCannotOpenPage) << what;
         }
         EXPECT_TRUE(IsLink(shared + "/page.htm")) << what;
         EXPECT_EQ(FileExists(target) ? ReadFile(target) : "(none)", owner == 0 ? page_

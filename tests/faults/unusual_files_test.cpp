@@ -8,21 +8,20 @@
 #include <string>
 
 #include "faults/fault_harness.h"
+#include "support/run_endings.h"
 #include "support/test_support.h"
 
 namespace tamsek {
 namespace {
 
+using test::EndingMessage;
+using test::kCannotOpenPage;
+using test::kNoSource;
 using test::ListDir;
 using test::ReadFile;
 using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
-
-const std::string kEnd = "\x1b[0;1;37m\x1b[0m\x1b[>5l";
-const std::string kYellow = "\x1b[0;1;33m";
-const std::string kNoSource = kYellow + Sjis(u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません\n") + kEnd;
-const std::string kCannotOpen = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n") + kEnd;
 
 // Ten seconds are far more than a refusal takes; a wait would last forever.
 test::Outcome Briefly(test::Launch launch) {
@@ -77,7 +76,7 @@ TEST(SpecialFiles, AFifoAsThePage) {
   const auto unread = Briefly({dir.path(), {"memo.txt", "page.fifo"}});
   EXPECT_FALSE(unread.hung);
   EXPECT_EQ(unread.exitStatus, 1);
-  EXPECT_EQ(unread.output, kCannotOpen);
+  EXPECT_EQ(unread.output, kCannotOpenPage);
 
   // A reader: the page goes through the FIFO, which stays a FIFO.
   const int reader = open((dir / "page.fifo").c_str(), O_RDONLY | O_NONBLOCK);
@@ -98,7 +97,7 @@ TEST(SpecialFiles, AFifoAsThePage) {
 // stays byte for byte and nothing is written.
 TEST(SpecialFiles, TheSourceUnderOtherSpellings) {
   const std::string source = "title\r\nbody\r\n";
-  const std::string sameFile = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n") + kEnd;
+  const std::string sameFile = EndingMessage(u8"ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n");
   TempDir dir;
   mkdir((dir / "sub").c_str(), 0755);
   WriteFile(dir / "sub/memo.txt", source);

@@ -12,12 +12,17 @@
 #include <thread>
 
 #include "faults/fault_harness.h"
+#include "support/run_endings.h"
 #include "support/test_support.h"
 
 namespace tamsek {
 namespace {
 
 using test::FileExists;
+using test::kCannotOpenPage;
+using test::kEnd;
+using test::kNoSource;
+using test::kPageWriteFailed;
 using test::Launch;
 using test::ListDir;
 using test::ReadFile;
@@ -26,10 +31,6 @@ using test::TempDir;
 using test::UnfinishedPages;
 using test::WriteFile;
 
-const std::string kEnd = "\x1b[0;1;37m\x1b[0m\x1b[>5l";
-const std::string kYellow = "\x1b[0;1;33m";
-const std::string kCannotOpen = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n") + kEnd;
-const std::string kFailed = kYellow + Sjis(u8"ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n") + kEnd;
 const std::string kOldPage = "<HTML>the page as it was\r\n";
 // Lines of tabs: a page of about 64 KiB, written in several pieces.
 std::string LargeSource() {
@@ -54,7 +55,7 @@ TEST(WriteFaults, DevicesAreWrittenInPlace) {
     std::string tail;  // the end of the output
   };
   const Case cases[] = {
-      {"/dev/full", 1, kFailed},
+      {"/dev/full", 1, kPageWriteFailed},
       {"/dev/null", 0, Sjis(u8"ﾊﾞｲﾄ\n") + kEnd},
   };
   for (const auto& c : cases) {
@@ -87,7 +88,7 @@ TEST(WriteFaults, PagesThatCannotBeOpened) {
     const auto r = test::Run({dir.path(), {"memo.txt", c.page}});
     ASSERT_TRUE(r.ran);
     EXPECT_EQ(r.exitStatus, 1) << c.what;
-    EXPECT_EQ(r.output, kCannotOpen) << c.what;
+    EXPECT_EQ(r.output, kCannotOpenPage) << c.what;
     EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"folder", "memo.txt"})) << c.what;
     EXPECT_EQ(ListDir(dir / "folder"), std::vector<std::string>{"inside"}) << c.what;
     EXPECT_EQ(ReadFile(dir / "memo.txt"), "title\n") << c.what;
@@ -113,7 +114,7 @@ TEST(WriteFaults, AFailureInTheMiddleOfAPage) {
         ASSERT_TRUE(r.ran) << "cannot set a file size limit here";
         EXPECT_EQ(r.signal, 0) << what;
         EXPECT_EQ(r.exitStatus, 1) << what << ": " << r.output;
-        EXPECT_EQ(r.output, kFailed) << what;
+        EXPECT_EQ(r.output, kPageWriteFailed) << what;
         if (pageExists) {
           EXPECT_EQ(ReadFile(dir / "memo.htm"), kOldPage) << what;
           EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"memo.htm", "memo.txt"})) << what;
@@ -147,7 +148,7 @@ TEST(WriteFaults, AFifoWhoseReaderGoes) {
   ASSERT_TRUE(r.ran);
   EXPECT_EQ(r.signal, 0) << strsignal(r.signal);
   EXPECT_EQ(r.exitStatus, 1) << r.output;
-  EXPECT_EQ(r.output, kFailed);
+  EXPECT_EQ(r.output, kPageWriteFailed);
   EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"memo.txt", "page.fifo"}));
 }
 
@@ -184,7 +185,7 @@ TEST_F(Permissions, AReadOnlyDirectory) {
     const auto r = RunIn(dir_.path(), {"memo.txt", out / "memo.htm"});
     ASSERT_TRUE(r.ran);
     EXPECT_EQ(r.exitStatus, 1) << r.output;
-    EXPECT_EQ(r.output, kCannotOpen);
+    EXPECT_EQ(r.output, kCannotOpenPage);
     if (pageExists) {
       EXPECT_EQ(ReadFile(out / "memo.htm"), kOldPage);
       EXPECT_EQ(ListDir(out.path()), std::vector<std::string>{"memo.htm"});
@@ -202,7 +203,7 @@ TEST_F(Permissions, AReadOnlyPageInAWritableDirectory) {
   const auto r = RunIn(dir_.path(), {"memo.txt", out / "memo.htm"});
   ASSERT_TRUE(r.ran);
   EXPECT_EQ(r.exitStatus, 1) << r.output;
-  EXPECT_EQ(r.output, kCannotOpen);
+  EXPECT_EQ(r.output, kCannotOpenPage);
   EXPECT_EQ(ReadFile(out / "memo.htm"), kOldPage);
   EXPECT_EQ(ListDir(out.path()), std::vector<std::string>{"memo.htm"});
 }
@@ -214,7 +215,7 @@ TEST_F(Permissions, AnUnreadableSource) {
   chmod((dir_ / "memo.txt").c_str(), 0644);
   ASSERT_TRUE(r.ran);
   EXPECT_EQ(r.exitStatus, 1) << r.output;
-  EXPECT_EQ(r.output, kYellow + Sjis(u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません\n") + kEnd);
+  EXPECT_EQ(r.output, kNoSource);
   EXPECT_FALSE(FileExists(dir_ / "memo.htm"));
 }
 

@@ -8,6 +8,7 @@
 #include "document/job_buffers.h"
 #include "structure/classify_lines.h"
 #include "support/job_stages.h"
+#include "support/run_endings.h"  // kYellow
 #include "support/test_support.h"
 
 namespace tamsek::test {
@@ -36,7 +37,6 @@ inline std::string LayoutAndFinish(std::string_view document, std::string_view k
   return LayoutAndFinalPage(SetUp(document, kinds));
 }
 
-inline const std::string kYellow = "\x1b[0;1;33m";
 inline const std::string kHead = "<HTML><HEAD><TITLE>";
 inline const std::string kHeadEnd = "</TITLE></HEAD><BODY>\n";
 inline const std::string kClosing = "</BODY></HTML>\n";
