@@ -81,6 +81,19 @@ long UnfinishedSize(pid_t pid, const std::string& dir);
 // them (false), where they can be refused or are not offered anyway.
 std::vector<bool> WriteModes(const std::string& dir);
 
+// One of those ways, for a failure's message.
+inline const char* WriteModeName(bool unnamed) { return unnamed ? "unnamed file" : "named file"; }
+
+// A page already there, which a write that fails leaves as it was.
+inline const std::string kOldPage = "<HTML>the page as it was\r\n";
+
+// Lines of tabs: a page of about 64 KiB, written in several pieces.
+inline std::string LargeSource() {
+  std::string s;
+  for (int i = 0; i < 128; ++i) s += std::string(63, '\t') + "\n";
+  return s;
+}
+
 // Whether `call` puts a file in another's place (rename and its kin).
 bool IsRename(long call);
 

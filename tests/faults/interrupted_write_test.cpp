@@ -18,22 +18,15 @@ namespace tamsek {
 namespace {
 
 using test::FileExists;
+using test::kOldPage;
+using test::LargeSource;
 using test::Launch;
 using test::ReadFile;
 using test::Stop;
 using test::TempDir;
 using test::UnfinishedPages;
 using test::WriteFile;
-
-const std::string kOldPage = "<HTML>the page as it was\r\n";
-// Lines of tabs: a page of about 64 KiB, written in several pieces.
-std::string LargeSource() {
-  std::string s;
-  for (int i = 0; i < 128; ++i) s += std::string(63, '\t') + "\n";
-  return s;
-}
-
-const char* Mode(bool unnamed) { return unnamed ? "unnamed file" : "named file"; }
+using test::WriteModeName;
 
 class InterruptedWrite : public ::testing::Test {
  protected:
@@ -79,7 +72,7 @@ class InterruptedWrite : public ::testing::Test {
 TEST_F(InterruptedWrite, KilledAtEverySystemCall) {
   for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const bool pageExists : {true, false}) {
-      const std::string what = std::string(Mode(unnamed)) + (pageExists ? ", replacing" : ", new");
+      const std::string what = std::string(WriteModeName(unnamed)) + (pageExists ? ", replacing" : ", new");
       const std::string before = pageExists ? "old" : "none";
       bool sawHalf = false;
       bool sawBefore = false;
@@ -132,7 +125,7 @@ TEST_F(InterruptedWrite, EndSignalsTakeTheUnfinishedPageWithThem) {
   const std::vector<int> held = {SIGTERM, SIGUSR1};
   for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const int sig : unnamed ? held : handled) {
-      const std::string what = std::string(Mode(unnamed)) + ", " + strsignal(sig);
+      const std::string what = std::string(WriteModeName(unnamed)) + ", " + strsignal(sig);
       bool sawHalf = false;
       for (int stop = 0;; ++stop) {
         ASSERT_LT(stop, 500) << what << ": the write never ends";
@@ -172,11 +165,11 @@ TEST_F(InterruptedWrite, AnIgnoredSignalDoesNotEndTheWrite) {
       return unfinished > 0 ? SIGHUP : 0;  // once part of the page is written
     });
     if (!t.supported) GTEST_SKIP() << "ptrace does not work here";
-    ASSERT_TRUE(t.acted) << Mode(unnamed);
-    EXPECT_GT(unfinished, 0) << Mode(unnamed);
-    EXPECT_EQ(t.outcome.exitStatus, 0) << Mode(unnamed) << ": " << t.outcome.output;
-    EXPECT_EQ(PageState(), "new") << Mode(unnamed);
-    EXPECT_TRUE(UnfinishedPages(dir_.path()).empty()) << Mode(unnamed);
+    ASSERT_TRUE(t.acted) << WriteModeName(unnamed);
+    EXPECT_GT(unfinished, 0) << WriteModeName(unnamed);
+    EXPECT_EQ(t.outcome.exitStatus, 0) << WriteModeName(unnamed) << ": " << t.outcome.output;
+    EXPECT_EQ(PageState(), "new") << WriteModeName(unnamed);
+    EXPECT_TRUE(UnfinishedPages(dir_.path()).empty()) << WriteModeName(unnamed);
   }
 }
 

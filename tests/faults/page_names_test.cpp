@@ -18,16 +18,14 @@ namespace {
 
 using test::FileExists;
 using test::kCannotOpenPage;
+using test::kOldPage;
 using test::Launch;
 using test::ListDir;
 using test::ReadFile;
 using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
-
-const std::string kOldPage = "<HTML>the page as it was\r\n";
-
-const char* Mode(bool unnamed) { return unnamed ? "unnamed file" : "named file"; }
+using test::WriteModeName;
 
 class PageNames : public ::testing::Test {
  protected:
@@ -69,7 +67,7 @@ TEST_F(PageNames, NamesUpToTheLongestADirectoryTakes) {
   for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const auto& name : names) {
       for (const bool pageExists : {false, true}) {
-        const std::string what = std::string(Mode(unnamed)) + ", " + std::to_string(name.size()) + " bytes" +
+        const std::string what = std::string(WriteModeName(unnamed)) + ", " + std::to_string(name.size()) + " bytes" +
                                  (pageExists ? ", replacing" : "");
         if (pageExists) WriteFile(dir_ / name, kOldPage);
         const auto r = Convert(name, unnamed);
@@ -88,7 +86,7 @@ TEST_F(PageNames, ANameEndingInASeparatorNamesADirectory) {
   mkdir((dir_ / "pages").c_str(), 0755);
   for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const char* page : {"pages/", "pages\\", "new/", "new\\", "pages/new/", "pages\\\\"}) {
-      const std::string what = std::string(Mode(unnamed)) + ", " + page;
+      const std::string what = std::string(WriteModeName(unnamed)) + ", " + page;
       const auto r = Convert(page, unnamed);
       EXPECT_EQ(r.exitStatus, 1) << what;
       EXPECT_EQ(r.output, kCannotOpenPage) << what;
@@ -126,7 +124,7 @@ TEST_F(PageNames, ALinkAsThePageWritesWhereItEnds) {
   };
   for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const auto& c : cases) {
-      const std::string what = std::string(Mode(unnamed)) + ", " + c.what;
+      const std::string what = std::string(WriteModeName(unnamed)) + ", " + c.what;
       for (const auto& [name, target] : c.links) ASSERT_EQ(symlink(target.c_str(), (dir_ / name).c_str()), 0) << what;
       if (c.targetExists) WriteFile(dir_ / c.target, kOldPage);
       const auto r = Convert(c.page, unnamed);
@@ -147,7 +145,7 @@ TEST_F(PageNames, ALoopOfLinksCannotBeOpened) {
   ASSERT_EQ(symlink("a.htm", (dir_ / "b.htm").c_str()), 0);
   for (const bool unnamed : test::WriteModes(dir_.path())) {
     for (const char* page : {"self.htm", "a.htm"}) {
-      const std::string what = std::string(Mode(unnamed)) + ", " + page;
+      const std::string what = std::string(WriteModeName(unnamed)) + ", " + page;
       const auto r = Convert(page, unnamed);
       EXPECT_EQ(r.exitStatus, 1) << what;
       EXPECT_EQ(r.output, kCannotOpenPage) << what;
@@ -171,7 +169,7 @@ TEST_F(PageNames, ALinkOfAnotherUserInASharedDirectoryIsNotFollowed) {
     for (const bool dangling : {false, true}) {
       const std::string target = dir_ / (dangling ? "made.htm" : "precious");
       for (const uid_t owner : {kOther, uid_t{0}}) {
-        const std::string what = std::string(Mode(unnamed)) + (dangling ? ", dangling" : ", to a file") +
+        const std::string what = std::string(WriteModeName(unnamed)) + (dangling ? ", dangling" : ", to a file") +
                                  (owner == 0 ? ", own" : ", other's");
         ASSERT_EQ(symlink(target.c_str(), (shared + "/page.htm").c_str()), 0);
         ASSERT_EQ(lchown((shared + "/page.htm").c_str(), owner, owner), 0);
@@ -209,9 +207,9 @@ TEST_F(PageNames, AReplacedPageKeepsItsOwnerGroupAndMode) {
       struct stat st;
       ASSERT_EQ(stat((dir_ / "memo.htm").c_str(), &st), 0);
       EXPECT_EQ(ReadFile(dir_ / "memo.htm"), page_);
-      EXPECT_EQ(st.st_uid, kOwner) << Mode(unnamed);
-      EXPECT_EQ(st.st_gid, kGroup) << Mode(unnamed);
-      EXPECT_EQ(st.st_mode & 07777, mode) << Mode(unnamed);
+      EXPECT_EQ(st.st_uid, kOwner) << WriteModeName(unnamed);
+      EXPECT_EQ(st.st_gid, kGroup) << WriteModeName(unnamed);
+      EXPECT_EQ(st.st_mode & 07777, mode) << WriteModeName(unnamed);
     }
   }
 }
@@ -228,7 +226,7 @@ TEST_F(PageNames, ANewPageTakesTheUmask) {
       struct stat st;
       ASSERT_EQ(stat((dir_ / "memo.htm").c_str(), &st), 0);
       EXPECT_EQ(ReadFile(dir_ / "memo.htm"), page_);
-      EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << Mode(unnamed) << " umask " << mask;
+      EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << WriteModeName(unnamed) << " umask " << mask;
     }
   }
 }

@@ -22,7 +22,9 @@ using test::FileExists;
 using test::kCannotOpenPage;
 using test::kEnd;
 using test::kNoSource;
+using test::kOldPage;
 using test::kPageWriteFailed;
+using test::LargeSource;
 using test::Launch;
 using test::ListDir;
 using test::ReadFile;
@@ -30,14 +32,6 @@ using test::Sjis;
 using test::TempDir;
 using test::UnfinishedPages;
 using test::WriteFile;
-
-const std::string kOldPage = "<HTML>the page as it was\r\n";
-// Lines of tabs: a page of about 64 KiB, written in several pieces.
-std::string LargeSource() {
-  std::string s;
-  for (int i = 0; i < 128; ++i) s += std::string(63, '\t') + "\n";
-  return s;
-}
 
 constexpr uid_t kNobody = 65534;
 
