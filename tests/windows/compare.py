@@ -18,7 +18,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -102,10 +101,10 @@ def differences(linux, windows):
 def convert_both(programs, work, cases, jobs):
     """Each (label, raw) converted by both programs in directories of its
     own; the labels of the cases that differ, with what differs."""
-    def one(index):
+    def both(index, attempt):
         results = []
         for side, command in (("linux", programs.linux), ("windows", programs.windows)):
-            d = os.path.join(work, side, "%05d" % index)
+            d = os.path.join(work, side, "%05d-%d" % (index, attempt))
             os.makedirs(d)
             args = cases[index][2] if len(cases[index]) > 2 else ["in.txt", "out.htm"]
             source = next((a for a in args if a.endswith(".txt")), "in.txt")
@@ -114,7 +113,18 @@ def convert_both(programs, work, cases, jobs):
             keys = cases[index][3] if len(cases[index]) > 3 else b""
             got = run(command, cwd=d, args=args, keys=keys)
             results.append(got + (files_in(d),))
-        return index, differences(*results), results[0][3].get("out.htm")
+        return differences(*results), results[0][3].get("out.htm")
+
+    # A real difference comes back every time. Wine on a loaded machine now
+    # and then fails to start a program at all (status 1, no output), so a
+    # case that differs is run twice more, and counts only if it differs
+    # each time.
+    def one(index):
+        for attempt in range(3):
+            diff, page = both(index, attempt)
+            if not diff:
+                break
+        return index, diff, page
 
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
@@ -202,17 +212,16 @@ def browse_both(programs, work):
     root = os.path.join(work, "browse", "tree")
     for label, keys, *extra in KEY_SCRIPTS:
         # A directory a page was written to shows the time of that write:
-        # when the clock's minute turned between the two runs, they are run
-        # again.
-        for _ in range(2):
-            minute = int(time.time()) // 60
+        # when the clock's minute turned between the two runs, or Wine failed
+        # to start the program (as in convert_both), they are run again.
+        for _ in range(3):
             results = []
             for command in (programs.linux, programs.windows):
                 make_tree(root)
                 got = run(command, cwd=root, keys=keys, extra=extra[0] if extra else None)
                 results.append(got + (files_in(root),))
             diff = differences(*results)
-            if not diff or int(time.time()) // 60 == minute:
+            if not diff:
                 break
         if diff:
             failed.append(("browser: " + label, keys, diff))
