@@ -9,7 +9,7 @@ namespace tamsek::host {
 inline constexpr unsigned char kEsc = 0x1B;
 
 struct KeyQueue {
-  unsigned char bytes[256];
+  unsigned char bytes[256]{};
   int head = 0;
   int count = 0;
 };

@@ -63,18 +63,18 @@ struct Slot {
   int count = 0;
   std::size_t used = 0;
   Listing listing{};
-  ListedName names[kMaxNames];
-  char text[kTextRoom];
+  ListedName names[kMaxNames]{};
+  char text[kTextRoom]{};
 };
 
 // What a reading needs only while it gives aliases.
 struct Scratch {
-  std::uint32_t longNames[kMaxNames];
+  std::uint32_t longNames[kMaxNames]{};
   // Alias stems in use (real 8.3 stems and aliases given), and the next
   // number to try for each alias prefix; keys are up to 8 bytes packed.
-  std::uint64_t taken[kTableSlots];
-  std::uint64_t prefixKeys[kTableSlots];
-  std::uint32_t prefixNext[kTableSlots];
+  std::uint64_t taken[kTableSlots]{};
+  std::uint64_t prefixKeys[kTableSlots]{};
+  std::uint32_t prefixNext[kTableSlots]{};
   unsigned slots = 0;  // in use of the tables this reading
 };
 
@@ -82,8 +82,11 @@ struct Scratch {
 // while a lookup may need another (the aliases of the directory above it),
 // and a listing a search reads is never replaced under it.
 constexpr int kSlots = 2;
-Slot gSlots[kSlots];
-Scratch gScratch;
+// constinit, and every array value-initialised: the tables are zero bytes
+// from the start, with no start-up code writing (and so faulting in) a page
+// of each.
+constinit Slot gSlots[kSlots];
+constinit Scratch gScratch;
 Slot* gReading = &gSlots[0];  // the one Read fills
 const Listing* gPinned = nullptr;
 unsigned gUseClock = 0;
@@ -404,11 +407,11 @@ struct NameIndex {
   // other one, so a small directory clears and fills a small table.
   unsigned size = 0;
   int which = 0;
-  std::uint32_t slots[2][kIndexSlots];
-  char text[kTextRoom];
+  std::uint32_t slots[2][kIndexSlots]{};
+  char text[kTextRoom]{};
 };
 
-NameIndex gIndex;
+constinit NameIndex gIndex;
 
 // The records of the directory last looked up in by a pass over it, as the
 // kernel gave them: a second lookup there makes its index of them.
@@ -419,9 +422,9 @@ struct KeptPass {
   DirectoryStamp stamp;
   bool complete = false;  // every record is here
   std::size_t used = 0;
-  alignas(8) unsigned char records[kTextRoom];
+  alignas(8) unsigned char records[kTextRoom]{};
 };
-KeptPass gPass;
+constinit KeptPass gPass;
 
 // ASCII letters in small letters; two-byte characters, whose second byte
 // may look like a letter, as they are.

@@ -27,10 +27,10 @@ struct Search {
   const Listing* listing = nullptr;
   int count = 0;
   int next = 0;
-  std::int32_t matches[kMaxListedNames];  // indices into the listing, in its order
+  std::int32_t matches[kMaxListedNames]{};  // indices into the listing, in its order
 };
 
-Search gSearch;
+constinit Search gSearch;
 
 void CloseSearch() {
   if (gSearch.dirOpen) close(gSearch.dirFd);

@@ -8,7 +8,7 @@
 namespace tamsek::host {
 
 struct KeyDecoder {
-  unsigned char held[16];  // an escape sequence not yet complete
+  unsigned char held[16]{};  // an escape sequence not yet complete
   int heldLen = 0;
   bool swallowing = false;  // too long to hold: dropped up to its final byte
 };

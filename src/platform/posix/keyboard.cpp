@@ -26,7 +26,7 @@ struct Keys {
   KeyQueue queue;
 };
 
-Keys gKeys;
+constinit Keys gKeys;
 
 bool FromTerminal() {
   if (gKeys.inputKind == 0) gKeys.inputKind = isatty(STDIN_FILENO) ? 2 : 1;
