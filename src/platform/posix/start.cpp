@@ -1,5 +1,6 @@
 // Start-up: the three standard descriptors and the signals that writes raise.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,15 +10,29 @@
 
 namespace tamsek::host {
 
+namespace {
+
+// Whether descriptor fd is closed: asked of each alone only when poll could
+// not answer for all three at once.
+bool Closed(const pollfd& polled, bool answered) {
+  if (answered) return (polled.revents & POLLNVAL) != 0;
+  return fcntl(polled.fd, F_GETFD) < 0 && errno == EBADF;
+}
+
+}  // namespace
+
 void Start(int, char**) {
   // A descriptor 0-2 left closed would be taken by the next file opened
   // (the key wait's wake-up pipe, a page), and the console would write into
   // it. /dev/null in its place reads as an empty input and swallows output.
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+  // One poll with no events tells the closed ones (POLLNVAL) without waiting.
+  pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  const bool answered = poll(standard, 3, 0) >= 0;
+  for (const pollfd& polled : standard) {
+    if (!Closed(polled, answered)) continue;
     const int null = open("/dev/null", O_RDWR | O_NOCTTY);
-    if (null >= 0 && null != fd) {
-      dup2(null, fd);
+    if (null >= 0 && null != polled.fd) {
+      dup2(null, polled.fd);
       close(null);
     }
   }
