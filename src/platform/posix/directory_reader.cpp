@@ -19,9 +19,7 @@ Buffer gBuffer;
 DirectoryReader::DirectoryReader(int fd) : fd_(fd) { lseek(fd_, 0, SEEK_SET); }
 
 DirectoryReader::DirectoryReader(int fd, unsigned char* keep, std::size_t room)
-    : fd_(fd), keep_(keep), keepRoom_(room) {
-  lseek(fd_, 0, SEEK_SET);
-}
+    : fd_(fd), keep_(keep), keepRoom_(room) {}
 
 DirectoryReader::Block DirectoryReader::NextBlock() {
   if (fd_ < 0) return Block{nullptr, nullptr};

@@ -12,8 +12,9 @@ class DirectoryReader {
  public:
   // Reads the directory open on fd from its start; the caller keeps fd.
   explicit DirectoryReader(int fd);
-  // The same, the records kept one block after another in `keep` (room
-  // bytes) for as long as they fit there.
+  // The directory just opened on fd, which is at its start already, the
+  // records kept one block after another in `keep` (room bytes) for as
+  // long as they fit there.
   DirectoryReader(int fd, unsigned char* keep, std::size_t room);
   DirectoryReader(const DirectoryReader&) = delete;
   DirectoryReader& operator=(const DirectoryReader&) = delete;
