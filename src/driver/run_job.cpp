@@ -104,6 +104,14 @@ int InsertMeta(char* page, int length) {
   return length + kMetaLength;
 }
 
+// A job's paths are looked up once each (host.h), and let go of at its end.
+struct HeldLookups {
+  HeldLookups() { host::HoldLookups(true); }
+  ~HeldLookups() { host::HoldLookups(false); }
+  HeldLookups(const HeldLookups&) = delete;
+  HeldLookups& operator=(const HeldLookups&) = delete;
+};
+
 }  // namespace
 
 int ExitStatusOf(JobOutcome outcome) {
@@ -133,6 +141,7 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
   if (!untouched) ClearJobBuffers(job, gUsed);
   ResetLimitShown();
   SetMessageNames(inputName, outputName);
+  const HeldLookups held;
 
   // A UTF-8 text may take three bytes for a character of one.
   static_assert(3 * kLargeSourceLimit + 2 < kPageRoom);

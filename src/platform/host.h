@@ -61,6 +61,14 @@ void AbandonText(TextWriter& writer);
 // English words ("No such file or directory").
 const char* FailureReason();
 
+// One job looks its source and its page up several times (to read, to tell
+// them apart, to test what stands under the page's name, to write) and
+// changes nothing in between but the page, at its end. While lookups are
+// held, a path looked up again takes what its first lookup found, and
+// writing a page ends that; HoldLookups(false) lets go at the end of the
+// job, before the files can change under the next one.
+void HoldLookups(bool hold);
+
 // True when both paths name one existing file (same name in another case, a
 // hard link, a symbolic link).
 bool SameFile(const char* dosPathA, const char* dosPathB);

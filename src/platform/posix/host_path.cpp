@@ -244,14 +244,84 @@ bool Spell(const char* p, char* out, std::size_t room, std::size_t len, int dept
   return true;
 }
 
+// The answers held while lookups are held: a job's source and its page.
+// The paths share one text, so that they take a page of memory between them.
+struct HeldPath {
+  std::size_t dos = 0;  // offset in text: the DOS path, NUL, the host path, NUL
+  std::size_t hostLen = 0;
+  bool driveRoot = false;
+  SeenPath seen;
+};
+constexpr int kHeldPaths = 2;
+struct HeldPaths {
+  bool holding = false;
+  int count = 0;
+  std::size_t used = 0;
+  HeldPath paths[kHeldPaths];
+  char text[2048];
+};
+HeldPaths gHeld;
+
+const HeldPath* FindHeld(const char* dosPath) {
+  for (int k = 0; k < gHeld.count; ++k) {
+    if (std::strcmp(gHeld.text + gHeld.paths[k].dos, dosPath) == 0) return &gHeld.paths[k];
+  }
+  return nullptr;
+}
+
+void Hold(const char* dosPath, const char* hostPath, bool driveRoot, const SeenPath& seen) {
+  const std::size_t dosLen = std::strlen(dosPath);
+  const std::size_t hostLen = std::strlen(hostPath);
+  if (gHeld.count == kHeldPaths || sizeof gHeld.text - gHeld.used < dosLen + hostLen + 2) return;
+  HeldPath& held = gHeld.paths[gHeld.count++];
+  held.dos = gHeld.used;
+  held.hostLen = hostLen;
+  held.driveRoot = driveRoot;
+  held.seen = seen;
+  std::memcpy(gHeld.text + held.dos, dosPath, dosLen + 1);
+  std::memcpy(gHeld.text + held.dos + dosLen + 1, hostPath, hostLen + 1);
+  gHeld.used += dosLen + hostLen + 2;
+}
+
+bool Look(const char* dosPath, char* out, std::size_t room, bool* driveRoot, SeenPath& known);
+
 }  // namespace
+
+void HoldLookups(bool hold) {
+  gHeld.holding = hold;
+  gHeld.count = 0;
+  gHeld.used = 0;
+}
+
+void ForgetHeldLookups() {
+  gHeld.count = 0;
+  gHeld.used = 0;
+}
+
+bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoot, SeenPath* seen) {
+  SeenPath scratch;
+  SeenPath& known = seen != nullptr ? *seen : scratch;
+  if (!gHeld.holding) return Look(dosPath, out, room, driveRoot, known);
+  if (const HeldPath* held = FindHeld(dosPath)) {
+    if (held->hostLen >= room) return false;
+    std::memcpy(out, gHeld.text + held->dos + std::strlen(dosPath) + 1, held->hostLen + 1);
+    if (driveRoot != nullptr) *driveRoot = held->driveRoot;
+    known = held->seen;
+    return true;
+  }
+  bool root = false;
+  if (!Look(dosPath, out, room, &root, known)) return false;
+  if (driveRoot != nullptr) *driveRoot = root;
+  Hold(dosPath, out, root, known);
+  return true;
+}
+
+namespace {
 
 // Most paths are there as spelled. Then one lstat of the whole path answers
 // for every name in it, and the walk that looks at each name is needed only
 // for the others.
-bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoot, SeenPath* seen) {
-  SeenPath scratch;
-  SeenPath& known = seen != nullptr ? *seen : scratch;
+bool Look(const char* dosPath, char* out, std::size_t room, bool* driveRoot, SeenPath& known) {
   known = SeenPath{};
   const char* rest = dosPath;
   std::size_t len;
@@ -286,6 +356,8 @@ bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoo
   }
   return true;
 }
+
+}  // namespace
 
 int StatSeen(const char* path, const SeenPath& seen, struct stat& st) {
   if (!seen.known) return stat(path, &st);

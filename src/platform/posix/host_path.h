@@ -31,6 +31,11 @@ struct SeenPath {
 // given: what the look-up learnt of the result.
 bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoot = nullptr, SeenPath* seen = nullptr);
 
+// While lookups are held (one job: see host.h), a DOS path looked up again
+// gives what it gave the first time, with what was learnt of it, and takes
+// no call to the system. The program's own write of a file ends that.
+void ForgetHeldLookups();
+
 // The stat of a host path that ToHostPath gave with `seen`: the lstat it
 // took where that was not of a symbolic link, a stat otherwise.
 int StatSeen(const char* path, const SeenPath& seen, struct stat& st);

@@ -186,6 +186,7 @@ bool WriteText(TextWriter& room, const char* src, int n) {
 }
 
 bool FinishText(TextWriter& room) {
+  ForgetHeldLookups();  // the page's name is about to stand for another file
   Writer& writer = StateOf<Writer>(room);
   if (!writer.open) return false;
   writer.open = false;
@@ -219,6 +220,7 @@ bool FinishText(TextWriter& room) {
 }
 
 void AbandonText(TextWriter& room) {
+  ForgetHeldLookups();
   Writer& writer = StateOf<Writer>(room);
   if (writer.open && writer.handle >= 0) close(writer.handle);
   writer.open = false;

@@ -215,6 +215,9 @@ void AbandonText(TextWriter& room) {
   writer.tempPath[1] = '\0';
 }
 
+// Windows looks each path up afresh: its look-up is one call of its own.
+void HoldLookups(bool) {}
+
 bool SameFile(const char* dosPathA, const char* dosPathB) {
   wchar_t paths[2][kHostPathRoom];
   BY_HANDLE_FILE_INFORMATION info[2];
