@@ -14,11 +14,22 @@ int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int ma
   while (n < max) {
     if (input.pos == input.len) {
       if (input.ended) break;
-      // No more than asked for: a preview wants 50 bytes of a file.
-      const int got = read(handle, input.buffer, std::min(kTextBlock, max - n));
+      // No more than asked for: a preview wants 50 bytes of a file. But
+      // the rest of a file no more than twice that (its lines may all end
+      // in CR LF) is read whole, with a byte more, so that the read that
+      // comes short of it tells the end and no read is needed to ask.
+      int want = std::min(kTextBlock, max - n);
+      if (input.sized && input.left >= 0 && input.left < kTextBlock && input.left + 1 <= 2LL * (max - n)) {
+        want = static_cast<int>(input.left + 1);
+      }
+      const int got = read(handle, input.buffer, want);
       if (got <= 0) {
         input.ended = true;
         break;
+      }
+      if (input.sized) {
+        input.left -= got;
+        if (got < want && input.left <= 0) input.ended = true;
       }
       input.pos = 0;
       input.len = got;

@@ -12,6 +12,10 @@ inline constexpr int kTextBlock = 16384;
 // What has been read of a text and not yet handed out. All zero: nothing yet.
 struct TextInput {
   bool ended = false;
+  // A file whose size the host knows: `left` is what it held at its open
+  // beyond what has been read since.
+  bool sized = false;
+  long long left = 0;
   int pos = 0;
   int len = 0;
   unsigned char buffer[kTextBlock];

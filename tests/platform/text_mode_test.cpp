@@ -66,6 +66,83 @@ TEST(TextMode, ReadDropsEveryCrAndEndsAtTheFirstEofByte) {
   }
 }
 
+// A file of known size read with one ask of `ask` bytes and then asks
+// until the end: how many reads that took, and the most asked of one.
+struct SizedRead {
+  std::string text;
+  int reads = 0;
+  int mostAsked = 0;
+};
+int gReads = 0;
+int gMostAsked = 0;
+int ReadCounted(int handle, unsigned char* into, int want) {
+  ++gReads;
+  gMostAsked = std::max(gMostAsked, want);
+  return ReadFake(handle, into, want);
+}
+SizedRead ReadSized(const std::string& bytes, long long sizeAtOpen, int ask) {
+  gFile = FakeFile{bytes, 0, 1 << 20};
+  gReads = 0;
+  gMostAsked = 0;
+  static TextInput input;
+  input = TextInput{};
+  input.sized = true;
+  input.left = sizeAtOpen;
+  static char part[kTextBlock];
+  SizedRead r;
+  for (int n; (n = ReadTextMode(input, 0, ReadCounted, part, ask)) > 0;)
+    r.text.append(part, static_cast<std::size_t>(n));
+  r.reads = gReads;
+  r.mostAsked = gMostAsked;
+  return r;
+}
+
+TEST(TextMode, AFileOfKnownSizeIsReadToItsEndInOneReadWithoutAskingForMore) {
+  std::string crlf;  // 8 KiB of text in lines that end in CR LF
+  while (crlf.size() < 8400) crlf += "0123456789abcdefghijklmnopqrstuvwxyz\r\n";
+  std::string text;
+  for (const char c : crlf) {
+    if (c != '\r') text += c;
+  }
+  const std::string big(16000, 'a');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    long long sizeAtOpen;
+    int ask;
+    std::string text;
+    int reads;  // 0: not looked at
+  };
+  const Case cases[] = {
+      {"CR LF lines, asked for the text's limit", crlf, static_cast<long long>(crlf.size()), 8193, text, 1},
+      {"a short file", "ab\r\n", 4, 8193, "ab\n", 1},
+      {"an empty file", "", 0, 8193, "", 1},
+      {"grown since its size was taken", crlf, 10, 8193, text, 0},
+      {"cut short since", "ab\r\n", 400, 8193, "ab\n", 0},
+      {"ends at its first 0x1A",
+       "ab\x1a"
+       "cd",
+       5, 8193, "ab", 1},
+      {"a preview of a large file", big, static_cast<long long>(big.size()), 50, big, 0},
+  };
+  for (const Case& c : cases) {
+    const SizedRead r = ReadSized(c.bytes, c.sizeAtOpen, c.ask);
+    EXPECT_EQ(r.text, c.text) << c.what;
+    if (c.reads != 0) {
+      EXPECT_EQ(r.reads, c.reads) << c.what;
+    }
+  }
+  // A preview reads about what it shows, not the whole file.
+  gFile = FakeFile{big, 0, 1 << 20};
+  gMostAsked = 0;
+  TextInput preview;
+  preview.sized = true;
+  preview.left = static_cast<long long>(big.size());
+  char shown[50];
+  EXPECT_EQ(ReadTextMode(preview, 0, ReadCounted, shown, sizeof shown), 50);
+  EXPECT_LE(gMostAsked, 50);
+}
+
 std::string gWritten;
 bool gWritesFail = false;
 

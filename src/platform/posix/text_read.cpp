@@ -52,6 +52,8 @@ bool OpenTextRead(const char* dosPath, TextReader& room) {
   Reader& reader = StartState<Reader>(room);
   reader.open = true;
   reader.handle = fd;
+  reader.text.sized = true;
+  reader.text.left = st.st_size;
   return true;
 }
 
