@@ -257,10 +257,10 @@ struct HeldPaths {
   bool holding = false;
   int count = 0;
   std::size_t used = 0;
-  HeldPath paths[kHeldPaths];
-  char text[2048];
+  HeldPath paths[kHeldPaths]{};
+  char text[2048]{};
 };
-HeldPaths gHeld;
+constinit HeldPaths gHeld;  // zero from the start: no start-up code touches its page
 
 const HeldPath* FindHeld(const char* dosPath) {
   for (int k = 0; k < gHeld.count; ++k) {
