@@ -45,31 +45,29 @@ int EscapeBrackets(const char* source, char* page) {
   const char* p = source;
   char* o = page;
 #if defined(__SSE2__)
-  // Sixteen bytes are stored at a time and the block cut at its first
-  // bracket, where the next block starts. Loads and stores reach up to 15
-  // bytes past what counts, inside the page buffers (below).
+  // Sixteen bytes are stored at a time, `o` where the block at p goes. Each
+  // bracket of the block that is escaped moves the rest of the block on by
+  // three, and that rest is stored again there; the brackets of a block are
+  // found once. Loads and stores reach up to 31 bytes past what counts,
+  // inside the page buffers (below).
   while (p < end) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned brackets = static_cast<unsigned>(_mm_movemask_epi8(
+    unsigned brackets = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('<')), _mm_cmpeq_epi8(block, _mm_set1_epi8('>')))));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
-    const int left = static_cast<int>(end - p);
-    const int k = brackets != 0 ? __builtin_ctz(brackets) : 16;
-    if (k >= left) {
-      o += left;
-      break;
+    if (end - p < 16) brackets &= (1u << (end - p)) - 1;
+    for (; brackets != 0; brackets &= brackets - 1) {
+      const int k = __builtin_ctz(brackets);
+      if (KeepsBracket(p + k)) continue;
+      std::memcpy(o + k, p[k] == '<' ? "&lt;" : "&gt;", 4);
+      o += 3;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k + 1),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 1)));
     }
-    o += k;
-    p += k;
-    if (k == 16) continue;
-    if (KeepsBracket(p)) {
-      *o++ = *p++;
-      continue;
-    }
-    std::memcpy(o, *p == '<' ? "&lt;" : "&gt;", 4);
-    o += 4;
-    ++p;
+    p += 16;
+    o += 16;
   }
+  o -= p - end;
 #else
   for (; p < end; ++p) {
     if ((*p != '<' && *p != '>') || KeepsBracket(p)) {
@@ -84,11 +82,19 @@ int EscapeBrackets(const char* source, char* page) {
   return static_cast<int>(o - page);
 }
 
+// A segment took the page past the document capacity: the pass ends, and
+// the page is made anew.
+int PageFull(int length, const char* source, char* page) {
+  ShowMessage(JobMessage::kInlinePageFull,
+              {.count = static_cast<unsigned>(length), .limit = static_cast<unsigned>(Limits().document)});
+  return EscapeBrackets(source, page);
+}
+
 }  // namespace
 
 // The text escaped whole fits as well: every byte of it a bracket, and
 // the sixteen bytes read and written at a time past its end.
-static_assert(4 * (kLargeSourceLimit + 1) + 16 < kPageRoom);
+static_assert(4 * (kLargeSourceLimit + 1) + 32 < kPageRoom);
 
 // The longest result of a segment fits after a page at the document capacity.
 static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
@@ -107,14 +113,16 @@ int InlinePass(JobBuffers& job, const char* source, char* page) {
     // past the document capacity ends the pass, and the page is made anew.
     const char lineKind = job.LineKinds[i];
     for (int q = 0; q < n;) {
-      int length = 0;
-      const int kind = SplitSegment(line + q, n - q, length);
-      ConvertSegment(line + q, length, kind, lineKind, out);
-      q += length;
-      if (out.Length() > limits.document) {
-        ShowMessage(JobMessage::kInlinePageFull,
-                    {.count = static_cast<unsigned>(out.Length()), .limit = static_cast<unsigned>(limits.document)});
-        return EscapeBrackets(source, page);
+      const Split split = SplitSegment(line + q, n - q);
+      if (split.plain != 0) {
+        ConvertSegment(line + q, split.plain, kPlainSegment, lineKind, out);
+        q += split.plain;
+        if (out.Length() > limits.document) return PageFull(out.Length(), source, page);
+      }
+      if (split.length != 0) {
+        ConvertSegment(line + q, split.length, split.kind, lineKind, out);
+        q += split.length;
+        if (out.Length() > limits.document) return PageFull(out.Length(), source, page);
       }
     }
     if (i > limits.highestLine) {

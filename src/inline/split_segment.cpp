@@ -6,8 +6,7 @@ namespace tamsek {
 
 // Neither '<' nor '>' can be either byte of a two-byte character, so plain
 // byte searches find exactly the brackets a scan stepping over pairs finds.
-int SplitSegment(const char* rest, int restLength, int& length) {
-  length = restLength;
+Split SplitSegment(const char* rest, int restLength) {
   const char* const end = rest + restLength;
   // One scan up to the first '>', keeping the '<' before it that opens the
   // segment: the first when there are one or two, the second-last when
@@ -20,21 +19,19 @@ int SplitSegment(const char* rest, int restLength, int& length) {
   BlockScan<ByteMatches<'<', '>'>> scan(rest);
   for (;; ++gt) {
     gt = scan.Next(gt, end);
-    if (gt == end) return kPlainSegment;
+    if (gt == end) return {.plain = restLength};
     if (*gt == '>') break;
     if (opens++ == 0) first = gt;
     secondLast = last;
     last = gt;
   }
-  if (opens == 0) return kPlainSegment;  // a '>' before any '<'
+  if (opens == 0) return {.plain = restLength};  // a '>' before any '<'
+  // From the second-last '<' on, two are left: the next scan would find a
+  // nested segment there.
   const char* opening = opens <= 2 ? first : secondLast;
-  if (opening != rest) {
-    length = static_cast<int>(opening - rest);
-    return kPlainSegment;
-  }
-  // Only one or two '<' can leave the opening at the start.
-  length = static_cast<int>(gt - rest + 1);
-  return opens == 1 ? kSingleSegment : kNestedSegment;
+  return {.plain = static_cast<int>(opening - rest),
+          .kind = opens == 1 ? kSingleSegment : kNestedSegment,
+          .length = static_cast<int>(gt - opening + 1)};
 }
 
 }  // namespace tamsek

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "support/job_stages.h"
@@ -177,6 +178,34 @@ TEST(InlinePass, AtTheLengthLimitOnlyTheBracketsAreEscaped) {
     ConsoleCapture console;
     EXPECT_EQ(Pass(base + over + c.lines), base + over + c.escaped) << c.lines;
     EXPECT_EQ(console.bytes(), LengthMessage(10248)) << c.lines;
+  }
+}
+
+TEST(InlinePass, AtTheLengthLimitEveryBracketIsFoundWherever) {
+  // The escaped text is made sixteen bytes at a time: brackets and markers
+  // at and across the edges of those blocks, up to the end of the text,
+  // against a byte-by-byte reading of the rule.
+  const std::string base = Repeat(std::string(100, ' ') + "\n", 17) + std::string(30, 'a') + "\n";
+  const char alphabet[] = {'<', '>', '<', 'R', 'C', '\n', 'a', '\x81'};
+  std::mt19937 random(11);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 80);
+    for (int k = 0; k < length; ++k) text += alphabet[random() % sizeof alphabet];
+    std::string escaped;
+    for (size_t k = 0; k < text.size(); ++k) {
+      const bool marker = text[k] == '<' && k + 1 < text.size() && (text[k + 1] == 'R' || text[k + 1] == 'C') &&
+                          (k + 2 == text.size() || text[k + 2] == '\n');
+      if (text[k] == '<' && !marker) {
+        escaped += "&lt;";
+      } else if (text[k] == '>') {
+        escaped += "&gt;";
+      } else {
+        escaped += text[k];
+      }
+    }
+    ConsoleCapture console;
+    ASSERT_EQ(Pass(base + text), base + escaped) << text;
   }
 }
 

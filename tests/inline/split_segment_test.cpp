@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/two_byte_char.h"
@@ -21,21 +22,26 @@ struct Segment {
 
 std::ostream& operator<<(std::ostream& os, const Segment& s) { return os << '"' << s.text << "\" (" << s.kind << ')'; }
 
-// Cuts a line the way the pass does: the splitter finds the first segment
-// of the rest of the line, the next call starts after it.
+// Cuts a line the way the pass does: the splitter finds the text and the
+// bracketed segment at the front of the rest of the line, the next call
+// starts after them.
 std::vector<Segment> Cut(const std::string& line) {
   std::vector<Segment> segments;
   size_t q = 0;
   while (q < line.size()) {
-    int length = -1;
-    const int kind = SplitSegment(line.data() + q, static_cast<int>(line.size() - q), length);
-    const std::string text = line.substr(q, static_cast<size_t>(length));
-    if (text.empty()) {
+    const Split split = SplitSegment(line.data() + q, static_cast<int>(line.size() - q));
+    if (split.plain + split.length == 0) {
       ADD_FAILURE() << "empty segment at " << q << " of " << line;
       break;
     }
-    segments.push_back({text, kind});
-    q += text.size();
+    if (split.length != 0 && split.kind != kSingleSegment && split.kind != kNestedSegment) {
+      ADD_FAILURE() << "bracketed segment of kind " << split.kind << " at " << q << " of " << line;
+    }
+    for (const auto& [kind, length] : {std::pair{kPlainSegment, split.plain}, std::pair{split.kind, split.length}}) {
+      if (length == 0) continue;
+      segments.push_back({line.substr(q, static_cast<size_t>(length)), kind});
+      q += static_cast<size_t>(length);
+    }
   }
   return segments;
 }
@@ -74,15 +80,15 @@ TEST(SplitSegment, CutsLinesIntoSegments) {
 
 TEST(SplitSegment, ReadsTheLineInPlace) {
   // The rest of the line ends at its length, not at a NUL, and the text is not touched.
-  const char line[] = "ab<c<d>e\n";
-  int length = -1;
-  EXPECT_EQ(SplitSegment(line, 9, length), kPlainSegment);
-  EXPECT_EQ(length, 2);
-  EXPECT_EQ(SplitSegment(line + 2, 7, length), kNestedSegment);
-  EXPECT_EQ(length, 5);
-  EXPECT_EQ(SplitSegment(line + 7, 2, length), kPlainSegment);
-  EXPECT_EQ(length, 2);
-  EXPECT_STREQ(line, "ab<c<d>e\n");
+  const char line[] = "ab<c<d>e\n<f>";
+  Split split = SplitSegment(line, 9);
+  EXPECT_EQ(split.plain, 2);
+  EXPECT_EQ(split.kind, kNestedSegment);
+  EXPECT_EQ(split.length, 5);
+  split = SplitSegment(line + 7, 2);
+  EXPECT_EQ(split.plain, 2);
+  EXPECT_EQ(split.length, 0);
+  EXPECT_STREQ(line, "ab<c<d>e\n<f>");
 }
 
 // The splitter's rules read literally, stepping over two-byte characters.
