@@ -50,6 +50,13 @@ __attribute__((no_sanitize("address"))) inline const char* FindAny(const char* p
   return found < end ? found : end;
 }
 
+// The aligned 16-byte block at `block`, read whole also where only part of
+// it is the caller's range (as FindAny does), for tests of several kinds of
+// byte at once.
+__attribute__((no_sanitize("address"))) inline __m128i LoadBlock(const char* block) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+}
+
 // Bit k set where byte k of the aligned 16-byte block at `block` is one of
 // Bytes, for scans that handle every stop of a block before reading on.
 template <char... Bytes>

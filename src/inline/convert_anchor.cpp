@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/job_messages.h"
+#include "document/byte_search.h"
 #include "document/job_buffers.h"
 #include "document/two_byte_char.h"
 #include "inline/convert_image_link.h"
@@ -22,15 +23,70 @@ static_assert(48 + kAttributeGrowth * (kAnchorLimit - 3) < kLineOutRoom);
 
 constexpr bool IsKeyChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*'; }
 
+// What the rules ask of a target's bytes.
+struct TargetBytes {
+  bool twoByte = false;  // a two-byte character somewhere: no link at all
+  bool at = false;       // an '@': a mail address
+  bool other = false;    // a byte that no telephone number holds: a page
+  bool dot = false;      // a '.', which a page address needs
+};
+
+#if defined(__SSE2__)
+
+// Sixteen bytes at a time: the kinds of byte of each block as bits, kept
+// where they lie in the target. Only a byte from 0x80 up can begin a
+// two-byte character, so only those are looked at one by one.
+TargetBytes ReadTarget(const char* target, int n) {
+  TargetBytes found;
+  const char* const end = target + n;
+  const char* block = AlignedBlock(target);
+  unsigned in = 0xffffu << (target - block) & 0xffffu;  // the bytes of the target
+  unsigned at = 0;
+  unsigned other = 0;
+  unsigned dot = 0;
+  for (; block < end; block += 16, in = 0xffffu) {
+    if (end - block < 16) in &= (1u << (end - block)) - 1;
+    const __m128i b = LoadBlock(block);
+    const auto is = [b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+    const __m128i digit =
+        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8('9' + 1)));
+    const __m128i phone =
+        _mm_or_si128(_mm_or_si128(digit, _mm_or_si128(is('-'), is('#'))), _mm_or_si128(is('*'), is(':')));
+    at |= static_cast<unsigned>(_mm_movemask_epi8(is('@'))) & in;
+    dot |= static_cast<unsigned>(_mm_movemask_epi8(is('.'))) & in;
+    other |= ~static_cast<unsigned>(_mm_movemask_epi8(phone)) & in;
+    for (unsigned high = static_cast<unsigned>(_mm_movemask_epi8(b)) & in; high != 0; high &= high - 1) {
+      if (IsTwoByteChar(block + __builtin_ctz(high))) found.twoByte = true;
+    }
+  }
+  found.at = at != 0;
+  found.other = other != 0;
+  found.dot = dot != 0;
+  return found;
+}
+
+#else
+
+TargetBytes ReadTarget(const char* target, int n) {
+  TargetBytes found;
+  for (int k = 0; k < n; ++k) {
+    const char c = target[k];
+    if (static_cast<unsigned char>(c) >= 0x80 && IsTwoByteChar(target + k)) found.twoByte = true;
+    if (c == '@') found.at = true;
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*' || c == ':')) found.other = true;
+    if (c == '.') found.dot = true;
+  }
+  return found;
+}
+
+#endif
+
 // Whether the label converts to itself: nothing in it is escaped, its first
 // byte cannot make the opening '<' a marker, and it does not end like an
 // image name (".gif", ".jpg": a '.' four bytes from the end).
 bool AsTyped(const char* label, int n) {
   if (n >= 4 && label[n - 4] == '.') return false;
-  for (int k = 0; k < n; ++k) {
-    if (label[k] == ' ' || label[k] == '>' || label[k] == '\n') return false;
-  }
-  return true;
+  return FindAny<' ', '>', '\n'>(label, label + n) == label + n;
 }
 
 }  // namespace
@@ -44,8 +100,7 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   // The inner '<' separates label and target. No byte of a two-byte
   // character is '<', so the first one after the opening is the one a walk
   // by characters finds.
-  const void* innerAt = length > 1 ? std::memchr(segment + 1, '<', static_cast<std::size_t>(length - 1)) : nullptr;
-  const int inner = innerAt != nullptr ? static_cast<int>(static_cast<const char*>(innerAt) - segment) : length;
+  const int inner = length > 1 ? static_cast<int>(FindAny<'<'>(segment + 1, segment + length) - segment) : length;
   const int end = length - 1;  // the closing '>'
   // An empty label or target is no link. (The splitter always hands over
   // '<' label '<' target '>'; anything else is text as well.)
@@ -53,24 +108,12 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
 
   const char* target = segment + inner + 1;
   const int targetLength = end - inner - 1;
-  int kind = kTelephone;
-  bool hasDot = false;
-  for (int k = 0; k < targetLength; ++k) {
-    const char c = target[k];
-    // Only a byte from 0x80 up can begin a two-byte character.
-    if (static_cast<unsigned char>(c) >= 0x80 && IsTwoByteChar(target + k)) {
-      return EscapePlainText(segment, length, out, 0);
-    }
-    if (c == '@') {
-      kind = kMail;
-    } else if ((c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*' || c == ':') {
-      // still a telephone number
-    } else if (kind == kTelephone) {
-      kind = kPage;
-    }
-    if (c == '.') hasDot = true;
-  }
-  if (kind == kPage && !hasDot) return EscapePlainText(segment, length, out, 0);
+  // An '@' makes a mail address wherever it stands; else one byte that is
+  // not a digit, '-', '#', '*' or ':' makes a page address.
+  const TargetBytes bytes = ReadTarget(target, targetLength);
+  if (bytes.twoByte) return EscapePlainText(segment, length, out, 0);
+  const int kind = bytes.at ? kMail : bytes.other ? kPage : kTelephone;
+  if (kind == kPage && !bytes.dot) return EscapePlainText(segment, length, out, 0);
   const bool hasKey = targetLength >= 2 && IsKeyChar(target[0]) && target[1] == ':';
   const int skip = hasKey ? 2 : 0;
   // A page address is the one a browser would run as script or take as

@@ -101,6 +101,42 @@ TEST(ConvertAnchor, TargetsCannotLeaveTheirAttributeOrRunScript) {
   }
 }
 
+TEST(ConvertAnchor, TargetsAreReadWholeWhereverTheyStart) {
+  // Targets are looked at sixteen bytes at a time: each kind of target, with
+  // the byte that decides its kind first, last or across the edge of a
+  // block, starts at every place of a block (a label of 1 to 16 bytes).
+  const std::string kanji = Sjis(u8"記");
+  const std::string digits = "0123456789-#*:0123";  // 18 bytes, two blocks wherever it starts
+  struct Case {
+    std::string target;
+    std::string href;  // empty: the segment is text
+  };
+  const Case cases[] = {
+      {digits, "tel:" + digits},
+      {digits + "@", "mailto:" + digits + "@"},
+      {"@" + digits, "mailto:@" + digits},
+      {digits + ".", digits + "."},
+      {digits + "x.", digits + "x."},
+      {"." + digits + "x", "." + digits + "x"},
+      {digits + "x", ""},
+      {digits + "." + kanji, ""},
+      {kanji + digits + ".", ""},
+      {digits + "±.", digits + "±."},             // a one-byte kana is a page byte
+      {digits + ".", digits + "."},           // a lead byte before '.' pairs with nothing
+      {std::string(15, '1') + kanji + "2.", ""},  // the pair across a block edge for some starts
+  };
+  for (const auto& c : cases) {
+    for (int n = 1; n <= 16; ++n) {
+      const std::string label(static_cast<size_t>(n), 'a');
+      const std::string segment = "<" + label + "<" + c.target + ">";
+      ConsoleCapture console;
+      const std::string text = "&lt;" + label + "&lt;" + c.target + "&gt;";
+      EXPECT_EQ(Anchor(segment), c.href.empty() ? text : "<A HREF=\"" + c.href + "\">" + label + "</A>")
+          << test::Utf8(c.target) << " after " << n;
+    }
+  }
+}
+
 TEST(ConvertAnchor, EscapedTargetsAreWrittenWhole) {
   // The limit counts the segment: 984 bytes of quotes still convert, and
   // the anchor is six times as long.
