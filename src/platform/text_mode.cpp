@@ -41,22 +41,26 @@ int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int ma
       }
     }
 #if defined(__SSE2__)
-    // Lines are a few dozen bytes: sixteen bytes are moved at a time, and a
+    // Lines are a few dozen bytes: 32 bytes are moved at a time, and a
     // block with a CR is cut there, where a search and a copy for each line
     // would cost more. A block goes out whole only where `dst` has room for
     // it, and only the bytes before its CR count.
-    if (input.len - input.pos >= 16 && max - n >= 16) {
+    if (input.len - input.pos >= 32 && max - n >= 32) {
       const unsigned char* from = input.buffer + input.pos;
-      const unsigned char* const last = input.buffer + input.len - 16;
+      const unsigned char* const last = input.buffer + input.len - 32;
       char* o = dst + n;
-      char* const full = dst + max - 16;
+      char* const full = dst + max - 32;
+      const __m128i cr = _mm_set1_epi8('\r');
       do {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, cr))) |
+                             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, cr))) << 16;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), high);
         if (crs == 0) {
-          o += 16;
-          from += 16;
+          o += 32;
+          from += 32;
         } else {
           const int k = __builtin_ctz(crs);
           o += k;
@@ -90,22 +94,26 @@ bool FlushTextMode(TextOutput& output, int handle, WriteBlock write) {
 bool WriteTextMode(TextOutput& output, int handle, WriteBlock write, const char* src, int n) {
   const char* const end = src + n;
 #if defined(__SSE2__)
-  // Lines are a few dozen bytes: sixteen bytes are moved at a time, and a
+  // Lines are a few dozen bytes: 32 bytes are moved at a time, and a
   // block with a LF is cut there, where a search and a copy for each line
   // would cost more. A block goes in whole, but only where the buffer has
   // room for it and the bytes up to its LF count.
-  while (end - src >= 16) {
-    if (kTextBlock - output.used < 18 && !FlushTextMode(output, handle, write)) return false;
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - src >= 32) {
+    if (kTextBlock - output.used < 34 && !FlushTextMode(output, handle, write)) return false;
     unsigned char* o = output.buffer + output.used;
-    unsigned char* const full = output.buffer + kTextBlock - 18;  // the last place a block and a CR LF still fit
-    const char* const last = end - 16;                            // the last block of the text
+    unsigned char* const full = output.buffer + kTextBlock - 34;  // the last place a block and a CR LF still fit
+    const char* const last = end - 32;                            // the last block of the text
     do {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-      const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+      const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf))) |
+                           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lf))) << 16;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), high);
       if (lfs == 0) {
-        o += 16;
-        src += 16;
+        o += 32;
+        src += 32;
       } else {
         const int k = __builtin_ctz(lfs);
         o[k] = '\r';
