@@ -41,6 +41,10 @@ template <typename Sink>
     out.Append("&lt;", 4);
     return p + 1;
   }
+  if (p + 1 == end || p[1] != '\t') {  // most tabs stand alone
+    out.Append(kTabSpaces.data(), 8);
+    return p + 1;
+  }
   const char* run = p;
   while (p < end && *p == '\t') ++p;
   for (int tabs = static_cast<int>(p - run); tabs > 0; tabs -= kTabsAtOnce) {
@@ -78,8 +82,11 @@ bool IsBlockLine(const JobBuffers& job, int i) { return i < kLineKindsRoom && jo
 // and a '<' before 'R' or 'C'. A '<' in the last byte of a block stops it
 // too; the byte after it is looked at there.
 unsigned PageStops(const char* block) {
+  const unsigned stops = ByteMatches<'\t', '\n', '\0'>(block);
+  const unsigned brackets = ByteMatches<'<'>(block);
+  if (brackets == 0) return stops;  // half the blocks: no letters to look for
   const unsigned rc = ByteMatches<'R', 'C'>(block);
-  return ByteMatches<'\t', '\n', '\0'>(block) | (ByteMatches<'<'>(block) & ((rc >> 1) | 0x8000u));
+  return stops | (brackets & ((rc >> 1) | 0x8000u));
 }
 
 // Finishes the page at `source` from `position` on, line i, in one scan:
