@@ -1,6 +1,6 @@
 #include "console/job_messages.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 #include "browser/shown_text.h"
@@ -83,6 +83,14 @@ int Format(char* out, std::size_t room, const char* format, const MessageDetail&
     n += take;
   };
   for (const char* p = format; *p != '\0' && n + 1 < room; ++p) {
+    // The text up to the next '%' in one piece.
+    const char* mark = std::strchr(p, '%');
+    if (mark == nullptr) {
+      put(p, std::strlen(p));
+      break;
+    }
+    put(p, static_cast<std::size_t>(mark - p));
+    p = mark;
     int arg = 0;
     if (p[0] == '%' && p[1] == '%') {
       ++p;  // a '%' of its own
@@ -99,8 +107,12 @@ int Format(char* out, std::size_t room, const char* format, const MessageDetail&
       put(d.reason, std::strlen(d.reason));
     } else {
       char number[16];
-      const int len = std::snprintf(number, sizeof number, "%u", arg == 1 ? d.count : arg == 2 ? d.line : d.limit);
-      put(number, static_cast<std::size_t>(len));
+      const char* end = std::to_chars(number, number + sizeof number,
+                                      arg == 1   ? d.count
+                                      : arg == 2 ? d.line
+                                                 : d.limit)
+                            .ptr;
+      put(number, static_cast<std::size_t>(end - number));
     }
   }
   out[n] = '\0';

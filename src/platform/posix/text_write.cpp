@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "document/two_byte_char.h"
@@ -201,9 +200,7 @@ bool FinishText(TextWriter& room) {
     // A new page is named at once, which also fails if one came meanwhile;
     // an existing one is replaced through the unfinished name.
     if (flushed && !writer.replaces) {
-      char self[32];
-      std::snprintf(self, sizeof self, "/proc/self/fd/%d", writer.handle);
-      done = linkat(AT_FDCWD, self, AT_FDCWD, writer.finalPath, AT_SYMLINK_FOLLOW) == 0;
+      done = linkat(AT_FDCWD, ProcPathOf(writer.handle).path, AT_FDCWD, writer.finalPath, AT_SYMLINK_FOLLOW) == 0;
       if (!done && errno == EEXIST) writer.replaces = true;
     }
     if (flushed && writer.replaces) done = ReplaceWithUnnamed(writer.handle, writer.tempPath, writer.finalPath);

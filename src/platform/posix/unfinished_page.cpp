@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -101,8 +102,24 @@ bool UnfinishedName(const char* finalPath, char* out, std::size_t room) {
     // Not inside a UTF-8 character: back to the start of the one cut.
     while (baseLen > 0 && (static_cast<unsigned char>(base[baseLen]) & 0xC0) == 0x80) --baseLen;
   }
-  std::snprintf(out, room, "%.*s.%.*s%s", static_cast<int>(dirLen), finalPath, static_cast<int>(baseLen), base, kTail);
+  // The directory, '.', the name as cut and the tail: room holds them all.
+  char* o = out;
+  std::memcpy(o, finalPath, dirLen);
+  o += dirLen;
+  *o++ = '.';
+  std::memcpy(o, base, baseLen);
+  o += baseLen;
+  std::memcpy(o, kTail, kTailLen + 1);
   return true;
+}
+
+ProcPath ProcPathOf(int fd) {
+  constexpr char kFds[] = "/proc/self/fd/";
+  ProcPath named{};
+  std::memcpy(named.path, kFds, sizeof kFds - 1);
+  const auto end = std::to_chars(named.path + sizeof kFds - 1, named.path + sizeof named.path - 1, fd).ptr;
+  *end = '\0';
+  return named;
 }
 
 int CreateUnfinished(char* tempPath) {
@@ -132,12 +149,11 @@ bool PutUnfinishedInPlace(const char* tempPath, const char* finalPath) {
 }
 
 bool ReplaceWithUnnamed(int fd, char* tempPath, const char* finalPath) {
-  char self[32];
-  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  const ProcPath self = ProcPathOf(fd);
   return WithEndSignalsHeld([&] {
     for (int attempt = 0; attempt < 100; ++attempt) {
       FillUnique(tempPath);
-      if (linkat(AT_FDCWD, self, AT_FDCWD, tempPath, AT_SYMLINK_FOLLOW) == 0) {
+      if (linkat(AT_FDCWD, self.path, AT_FDCWD, tempPath, AT_SYMLINK_FOLLOW) == 0) {
         if (rename(tempPath, finalPath) == 0) return true;
         unlink(tempPath);
         return false;

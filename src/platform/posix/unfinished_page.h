@@ -29,4 +29,10 @@ bool ReplaceWithUnnamed(int fd, char* tempPath, const char* finalPath);
 // The armed file, if any, removed and disarmed.
 void RemoveUnfinished();
 
+// The name under /proc/self/fd that names the open file fd, for linkat.
+struct ProcPath {
+  char path[32];
+};
+ProcPath ProcPathOf(int fd);
+
 }  // namespace tamsek::host
