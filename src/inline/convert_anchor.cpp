@@ -29,6 +29,7 @@ struct TargetBytes {
   bool at = false;       // an '@': a mail address
   bool other = false;    // a byte that no telephone number holds: a page
   bool dot = false;      // a '.', which a page address needs
+  bool entity = false;   // an '&' or '"', which the address writes as entities
 };
 
 #if defined(__SSE2__)
@@ -44,6 +45,7 @@ TargetBytes ReadTarget(const char* target, int n) {
   unsigned at = 0;
   unsigned other = 0;
   unsigned dot = 0;
+  unsigned entity = 0;
   for (; block < end; block += 16, in = 0xffffu) {
     if (end - block < 16) in &= (1u << (end - block)) - 1;
     const __m128i b = LoadBlock(block);
@@ -54,6 +56,7 @@ TargetBytes ReadTarget(const char* target, int n) {
         _mm_or_si128(_mm_or_si128(digit, _mm_or_si128(is('-'), is('#'))), _mm_or_si128(is('*'), is(':')));
     at |= static_cast<unsigned>(_mm_movemask_epi8(is('@'))) & in;
     dot |= static_cast<unsigned>(_mm_movemask_epi8(is('.'))) & in;
+    entity |= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is('&'), is('"')))) & in;
     other |= ~static_cast<unsigned>(_mm_movemask_epi8(phone)) & in;
     for (unsigned high = static_cast<unsigned>(_mm_movemask_epi8(b)) & in; high != 0; high &= high - 1) {
       if (IsTwoByteChar(block + __builtin_ctz(high))) found.twoByte = true;
@@ -62,6 +65,7 @@ TargetBytes ReadTarget(const char* target, int n) {
   found.at = at != 0;
   found.other = other != 0;
   found.dot = dot != 0;
+  found.entity = entity != 0;
   return found;
 }
 
@@ -75,6 +79,7 @@ TargetBytes ReadTarget(const char* target, int n) {
     if (c == '@') found.at = true;
     if (!((c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*' || c == ':')) found.other = true;
     if (c == '.') found.dot = true;
+    if (c == '&' || c == '"') found.entity = true;
   }
   return found;
 }
@@ -126,7 +131,12 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   out.Append("<A HREF=\"");
   if (kind == kTelephone) out.Append("tel:");
   if (kind == kMail) out.Append("mailto:");
-  EscapeAttribute(target + skip, targetLength - skip, out);
+  // Most addresses hold nothing to escape: they are copied as they are.
+  if (bytes.entity) {
+    EscapeAttribute(target + skip, targetLength - skip, out);
+  } else {
+    out.Append(target + skip, targetLength - skip);
+  }
   out.Append('"');
   if (hasKey) {
     out.Append(" accesskey=\"");

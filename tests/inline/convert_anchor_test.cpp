@@ -121,8 +121,10 @@ TEST(ConvertAnchor, TargetsAreReadWholeWhereverTheyStart) {
       {digits + "x", ""},
       {digits + "." + kanji, ""},
       {kanji + digits + ".", ""},
-      {digits + "±.", digits + "±."},             // a one-byte kana is a page byte
-      {digits + ".", digits + "."},           // a lead byte before '.' pairs with nothing
+      {digits + "&.", digits + "&amp;."},
+      {"\"" + digits + ".", "&quot;" + digits + "."},
+      {digits + "\xb1.", digits + "\xb1."},       // a one-byte kana is a page byte
+      {digits + "\x81.", digits + "\x81."},       // a lead byte before '.' pairs with nothing
       {std::string(15, '1') + kanji + "2.", ""},  // the pair across a block edge for some starts
   };
   for (const auto& c : cases) {

@@ -205,7 +205,8 @@ TEST(InlinePass, AtTheLengthLimitEveryBracketIsFoundWherever) {
       }
     }
     ConsoleCapture console;
-    ASSERT_EQ(Pass(base + text), base + escaped) << text;
+    // What lies after the NUL that ends the text is no part of it.
+    ASSERT_EQ(Pass(base + text + std::string("\0<>\n<", 5)), base + escaped) << text;
   }
 }
 
