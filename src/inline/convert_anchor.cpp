@@ -23,13 +23,14 @@ static_assert(48 + kAttributeGrowth * (kAnchorLimit - 3) < kLineOutRoom);
 
 constexpr bool IsKeyChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*'; }
 
-// What the rules ask of a target's bytes.
+// What the rules ask of a target's bytes; each field is nonzero when the
+// target holds such a byte.
 struct TargetBytes {
-  bool twoByte = false;  // a two-byte character somewhere: no link at all
-  bool at = false;       // an '@': a mail address
-  bool other = false;    // a byte that no telephone number holds: a page
-  bool dot = false;      // a '.', which a page address needs
-  bool entity = false;   // an '&' or '"', which the address writes as entities
+  unsigned twoByte = 0;  // a two-byte character: no link at all
+  unsigned at = 0;       // an '@': a mail address
+  unsigned other = 0;    // a byte that no telephone number holds: a page
+  unsigned dot = 0;      // a '.', which a page address needs
+  unsigned entity = 0;   // an '&' or '"', which the address writes as entities
 };
 
 #if defined(__SSE2__)
@@ -42,30 +43,22 @@ TargetBytes ReadTarget(const char* target, int n) {
   const char* const end = target + n;
   const char* block = AlignedBlock(target);
   unsigned in = 0xffffu << (target - block) & 0xffffu;  // the bytes of the target
-  unsigned at = 0;
-  unsigned other = 0;
-  unsigned dot = 0;
-  unsigned entity = 0;
   for (; block < end; block += 16, in = 0xffffu) {
     if (end - block < 16) in &= (1u << (end - block)) - 1;
     const __m128i b = LoadBlock(block);
     const auto is = [b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
-    const __m128i digit =
-        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8('9' + 1)));
-    const __m128i phone =
-        _mm_or_si128(_mm_or_si128(digit, _mm_or_si128(is('-'), is('#'))), _mm_or_si128(is('*'), is(':')));
-    at |= static_cast<unsigned>(_mm_movemask_epi8(is('@'))) & in;
-    dot |= static_cast<unsigned>(_mm_movemask_epi8(is('.'))) & in;
-    entity |= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is('&'), is('"')))) & in;
-    other |= ~static_cast<unsigned>(_mm_movemask_epi8(phone)) & in;
-    for (unsigned high = static_cast<unsigned>(_mm_movemask_epi8(b)) & in; high != 0; high &= high - 1) {
-      if (IsTwoByteChar(block + __builtin_ctz(high))) found.twoByte = true;
+    const auto bits = [in](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)) & in; };
+    // Digits and ':' are 0x30 to 0x3A.
+    const __m128i digitOrColon =
+        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8(':' + 1)));
+    found.other |= ~bits(_mm_or_si128(_mm_or_si128(digitOrColon, is('-')), _mm_or_si128(is('#'), is('*')))) & in;
+    found.at |= bits(is('@'));
+    found.dot |= bits(is('.'));
+    found.entity |= bits(_mm_or_si128(is('&'), is('"')));
+    for (unsigned high = bits(b); high != 0; high &= high - 1) {
+      found.twoByte |= IsTwoByteChar(block + __builtin_ctz(high));
     }
   }
-  found.at = at != 0;
-  found.other = other != 0;
-  found.dot = dot != 0;
-  found.entity = entity != 0;
   return found;
 }
 
@@ -75,11 +68,11 @@ TargetBytes ReadTarget(const char* target, int n) {
   TargetBytes found;
   for (int k = 0; k < n; ++k) {
     const char c = target[k];
-    if (static_cast<unsigned char>(c) >= 0x80 && IsTwoByteChar(target + k)) found.twoByte = true;
-    if (c == '@') found.at = true;
-    if (!((c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*' || c == ':')) found.other = true;
-    if (c == '.') found.dot = true;
-    if (c == '&' || c == '"') found.entity = true;
+    found.twoByte |= IsTwoByteChar(target + k);
+    found.at |= c == '@';
+    found.other |= !((c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*' || c == ':');
+    found.dot |= c == '.';
+    found.entity |= c == '&' || c == '"';
   }
   return found;
 }
