@@ -17,8 +17,16 @@ void ClassifyLines(JobBuffers& job) {
     if (n == 0) break;
     position += n;
     ClassifyLine(job, lines, line, n, above);
+    // A first item with no next item is no list, told as the next line
+    // comes: the pairing of blocks below cannot change that, as a line
+    // inside a block becomes block text whatever it was, and the line after
+    // an item outside a block is never inside one.
+    if (lines > 0 && kinds[lines - 1] == kFirstListItem && kinds[lines] != kNextListItem) {
+      kinds[lines - 1] = kNormalLine;
+    }
     ++lines;
   }
+  if (lines > 0 && kinds[lines - 1] == kFirstListItem) kinds[lines - 1] = kNormalLine;
 
   kinds[0] = kTitleLine;
   kinds[lines] = kEndOfKinds;
@@ -38,11 +46,6 @@ void ClassifyLines(JobBuffers& job) {
     } else if (inBlock) {
       kinds[i] = kBlockLine;
     }
-  }
-
-  // A first item with no next item is no list.
-  for (int i = 0; i < lines; ++i) {
-    if (kinds[i] == kFirstListItem && kinds[i + 1] != kNextListItem) kinds[i] = kNormalLine;
   }
 }
 
