@@ -12,6 +12,10 @@ namespace tamsek {
 
 namespace {
 
+// A tag chosen at run time keeps its length: a view of a plain literal
+// would count its bytes again at every line.
+using namespace std::string_view_literals;
+
 // Entries past the table read as its terminator; the driver clears the
 // whole table, so this only guards the end of the room.
 char KindAt(const char* kinds, int i) { return i >= 0 && i < kLineKindsRoom ? kinds[i] : kEndOfKinds; }
@@ -24,13 +28,13 @@ bool StartsWith(const char* text, int length, std::string_view piece) {
 template <typename Sink>
 void AlignedLine(Sink& out, const char* text, int length, char* kinds, int i) {
   const char x = kinds[i];
-  const std::string_view word = x == kRightAlignedLine ? "RIGHT" : "CENTER";
+  const std::string_view word = x == kRightAlignedLine ? "RIGHT"sv : "CENTER"sv;
   const char next = KindAt(kinds, i + 1);
   if (KindAt(kinds, i - 1) != x) {
     // The line after the run decides both the opening and the closing tag.
     int after = i + 1;
     while (KindAt(kinds, after) == x) ++after;
-    out.Append(KindAt(kinds, after) == kBlankLine ? "<P ALIGN=\"" : "<DIV ALIGN=\"");
+    out.Append(KindAt(kinds, after) == kBlankLine ? "<P ALIGN=\""sv : "<DIV ALIGN=\""sv);
     out.Append(word);
     out.Append("\">");
   }
@@ -106,7 +110,7 @@ int Layout(JobBuffers& job, int i, const char* text, int length, Sink& out) {
       // The leading space became "&nbsp;"; an unconverted text keeps its start.
       const int skip = StartsWith(text, length, "&nbsp;") ? 6 : 0;
       out.Append(text + skip, length - skip);
-      out.Append(next != kIndentedLine ? "</DL>\n" : "\n");
+      out.Append(next != kIndentedLine ? "</DL>\n"sv : "\n"sv);
       break;
     }
     case kBulletLine: {
@@ -116,7 +120,7 @@ int Layout(JobBuffers& job, int i, const char* text, int length, Sink& out) {
                        : StartsWith(text, length, text::kHalfWidthBullet.sjis) ? 1
                                                                                : 0;
       out.Append(text + skip, length - skip);
-      out.Append(next != kBulletLine ? "</UL>\n" : "\n");
+      out.Append(next != kBulletLine ? "</UL>\n"sv : "\n"sv);
       break;
     }
     case kFirstListItem:
@@ -127,7 +131,7 @@ int Layout(JobBuffers& job, int i, const char* text, int length, Sink& out) {
       const void* stop = std::memchr(text, '.', static_cast<std::size_t>(length));
       const int skip = stop != nullptr ? static_cast<int>(static_cast<const char*>(stop) - text) + 1 : 0;
       out.Append(text + skip, length - skip);
-      out.Append(next != kNextListItem ? "</OL>\n" : "\n");
+      out.Append(next != kNextListItem ? "</OL>\n"sv : "\n"sv);
       break;
     }
     case kRightAlignedLine:

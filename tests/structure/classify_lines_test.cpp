@@ -136,6 +136,10 @@ TEST(ClassifyLines, BlocksPairFromLineOne) {
       {{"t", "<"}, "T0"},
       // A first item right before a block start stays a normal line.
       {{"t", "1. a", "<", "2. b", "<"}, "TNSGE"},
+      // An item as the last line of a block is block text; after a start
+      // that is never closed, lines keep their own kinds.
+      {{"t", "<", "x", "1. a", "<", "1. b", "2. c"}, "TSGGE12"},
+      {{"t", "a", "<", "<", "<", "1. a", "x"}, "TNSE0NN"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Classify(Lines(c.lines)), c.kinds) << Lines(c.lines);
