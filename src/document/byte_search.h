@@ -64,6 +64,12 @@ __attribute__((no_sanitize("address"))) inline unsigned ByteMatches(const char* 
   return detail::MatchMask<Bytes...>(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
 }
 
+// Bit k set where byte k of the aligned 16-byte block at `block` is 0x80 or
+// above: the only bytes that can begin a two-byte character.
+__attribute__((no_sanitize("address"))) inline unsigned HighBytes(const char* block) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block))));
+}
+
 #else
 
 template <char... Bytes>
@@ -71,6 +77,14 @@ inline unsigned ByteMatches(const char* block) {
   unsigned mask = 0;
   for (int k = 0; k < 16; ++k) {
     if (((block[k] == Bytes) || ...)) mask |= 1u << k;
+  }
+  return mask;
+}
+
+inline unsigned HighBytes(const char* block) {
+  unsigned mask = 0;
+  for (int k = 0; k < 16; ++k) {
+    if (static_cast<unsigned char>(block[k]) >= 0x80) mask |= 1u << k;
   }
   return mask;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/job_messages.h"
+#include "document/byte_search.h"
 #include "document/job_buffers.h"
 #include "document/two_byte_char.h"
 #include "inline/escape_attribute.h"
@@ -29,11 +30,15 @@ bool HasImageEnding(const char* segment, int length) {
 static_assert(12 + kAttributeGrowth * (kImageLimit - 2) < kLineOutRoom);
 
 // A name with a two-byte character in it is no file name the handsets take.
+// Only a byte from 0x80 up can begin one, so only those are tested.
 bool HoldsTwoByteChar(const char* p, int n) {
-  for (const char* end = p + n; p < end; ++p) {
+  const char* const end = p + n;
+  BlockScan<HighBytes> scan(p);
+  for (;; ++p) {
+    p = scan.Next(p, end);
+    if (p == end) return false;
     if (IsTwoByteChar(p)) return true;
   }
-  return false;
 }
 
 }  // namespace

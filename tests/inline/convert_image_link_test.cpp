@@ -65,6 +65,25 @@ TEST(ConvertImageLink, GifAndJpgNamesWithoutTwoByteCharacters) {
   }
 }
 
+TEST(ConvertImageLink, TwoByteCharactersAreFoundAtEveryPlaceOfTheName) {
+  // The name is looked at sixteen bytes at a time: a character at each place
+  // of a name of two dozen bytes, across the edges of those blocks, makes it text; a
+  // lead byte before a byte that cannot end a character, or one-byte kana,
+  // does not.
+  const std::string kanji = Sjis(u8"記");
+  for (size_t k = 0; k <= 20; ++k) {
+    std::string name(20, '-');
+    const std::string text = name.substr(0, k) + kanji + name.substr(k) + ".gif";
+    EXPECT_EQ(Image("<" + text + ">"), "&lt;" + text + "&gt;") << k;
+    for (const char single : {'\x81', '\xb1'}) {
+      if (k == name.size()) break;
+      name = std::string(20, '-');
+      name[k] = single;
+      EXPECT_EQ(Image("<" + name + ".gif>"), "<IMG SRC=\"" + name + ".gif\">") << k << ' ' << int(single);
+    }
+  }
+}
+
 TEST(ConvertImageLink, SegmentsOver1009BytesAreDroppedWithAMessage) {
   auto named = [](int length, const std::string& ending) {
     return test::Cat({"<", std::string(static_cast<size_t>(length) - 1 - ending.size(), 'n'), ending});
