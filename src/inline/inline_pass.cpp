@@ -93,7 +93,7 @@ int PageFull(int length, const char* source, char* page) {
 }  // namespace
 
 // The text escaped whole fits as well: every byte of it a bracket, and
-// the sixteen bytes read and written at a time past its end.
+// the up to 31 bytes read and written past its end a block at a time.
 static_assert(4 * (kLargeSourceLimit + 1) + 32 < kPageRoom);
 
 // The longest result of a segment fits after a page at the document capacity.
