@@ -42,8 +42,10 @@ template <typename Sink>
   }
 }
 
+// Out of line: nearly every segment takes the short way below, which then
+// has few registers to save and restore around its work.
 template <unsigned (*Stops)(const char*), typename Sink>
-int Escape(const char* text, int length, Sink& out) {
+[[gnu::noinline]] int Escape(const char* text, int length, Sink& out) {
   const char* p = text;
   const char* const end = text + length;
   const int start = out.Length();
@@ -93,7 +95,7 @@ constexpr int kShortSegment = kEscapeLimit / 6;
 // Escape for a segment of at most kShortSegment bytes, without the limit's
 // tests: the stops of each block are taken one after the other.
 template <unsigned (*Stops)(const char*)>
-int EscapeShort(const char* text, int length, UntestedSink& out) {
+[[gnu::always_inline]] inline int EscapeShort(const char* text, int length, UntestedSink& out) {
   const char* p = text;
   const char* const end = text + length;
   const int start = out.Length();
@@ -123,7 +125,7 @@ constexpr int kEscapeRoom = kEscapeLimit + 6;
 // Where the sink has room for all a segment can give, its room is tested
 // once rather than for every run and entity.
 template <unsigned (*Stops)(const char*)>
-int EscapeOnto(const char* text, int length, ByteSink& out) {
+[[gnu::always_inline]] inline int EscapeOnto(const char* text, int length, ByteSink& out) {
   if (out.Room() < kEscapeRoom) return Escape<Stops>(text, length, out);
   UntestedSink fast(out);
   const int n = length <= kShortSegment ? EscapeShort<Stops>(text, length, fast) : Escape<Stops>(text, length, fast);
