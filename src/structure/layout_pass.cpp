@@ -15,8 +15,8 @@ int LayoutPass(JobBuffers& job, const char* source, char* page) {
   const auto limit = static_cast<unsigned>(limits.document);
   ByteSink out(page, kPageRoom);
   int position = 0;
-  bool continued = false;    // the line before was a piece of a longer one
-  ByteSink lineStart = out;  // where the line of the pieces began
+  bool continued = false;  // the line before was a piece of a longer one
+  int lineStart = 0;       // where the line of the pieces began
   for (int i = 0;; ++i) {
     const char* line;
     const int n = NextLine(job, source, position, line);
@@ -24,45 +24,44 @@ int LayoutPass(JobBuffers& job, const char* source, char* page) {
     position += n;
     const int length = line[n - 1] == '\n' ? n - 1 : n;
 
-    // Laid out straight after the page so far, where a line that does not
-    // fit is simply never counted: the page room holds the document
-    // capacity and the longest line out after it.
+    // Laid out straight onto the page, where a line that does not fit is
+    // cut off again: the page room holds the document capacity and the
+    // longest line out after it.
     // A line that arrives in pieces is copied whole: each piece but the
     // last is over-long anyway, and the last one is copied too rather than
     // laid out by a kind that may drop or cut its text, as a piece may
     // begin inside a tag. No newline comes between the pieces either.
     const bool inPieces = continued;
-    if (!inPieces) lineStart = out;
-    ByteSink laidOut = out;
+    const int before = out.Length();
+    if (!inPieces) lineStart = before;
     int outLength;
     if (continued && length <= kLayoutTextLimit) {
-      laidOut.Append(line, length);
-      laidOut.Append('\n');
+      out.Append(line, length);
+      out.Append('\n');
       outLength = length + 1;
     } else {
-      outLength = LayoutLine(job, i, line, length, laidOut);
+      outLength = LayoutLine(job, i, line, length, out);
     }
     continued = length == n && source[position] != '\0';
     if (continued) {
       // Copied as over-long, without the newline.
-      laidOut = out;
-      laidOut.Append(line, length);
+      out.CutTo(before);
+      out.Append(line, length);
       outLength = length;
     }
     const auto number = static_cast<unsigned>(i + 1);
     if (i > limits.highestLine) {
       ShowMessage(JobMessage::kLayoutLinesDropped,
                   {.count = static_cast<unsigned>(i), .line = number, .limit = number - 1});
-    } else if (laidOut.Length() > limits.document) {
+    } else if (out.Length() > limits.document) {
       ShowMessage(JobMessage::kLayoutPageFull,
-                  {.count = static_cast<unsigned>(out.Length() + outLength), .line = number, .limit = limit});
+                  {.count = static_cast<unsigned>(before + outLength), .line = number, .limit = limit});
     } else {
-      out = laidOut;
       continue;
     }
     // A line is dropped whole: the pieces before this one would end the
     // page inside a tag.
-    if (inPieces) out = lineStart;
+    out.CutTo(inPieces ? lineStart : before);
     break;
   }
 
