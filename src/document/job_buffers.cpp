@@ -11,7 +11,9 @@
 namespace tamsek {
 
 namespace {
-JobBuffers gJob;     // static storage: all zero when the program starts
+// Static storage, all zero when the program starts. Page-aligned, so a
+// text of n bytes in a page buffer takes as few pages as it can.
+alignas(kMemoryPage) JobBuffers gJob;
 bool gUsed = false;  // whether anything may have written it since
 JobLimits gLimits;
 

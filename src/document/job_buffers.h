@@ -64,10 +64,12 @@ inline constexpr int kLineKindsRoom = kLargeLineKindsCapacity + 2;
 #define TAMSEK_BUFFER_GUARD(name)
 #endif
 
+inline constexpr std::size_t kMemoryPage = 4096;
+
 struct JobBuffers {
   char DocumentBuffer[kPageRoom];
   TAMSEK_BUFFER_GUARD(guard0)
-  char WorkBuffer[kPageRoom];
+  alignas(kMemoryPage) char WorkBuffer[kPageRoom];
   TAMSEK_BUFFER_GUARD(guard1)
   char LineBuffer[kLineRoom];
   TAMSEK_BUFFER_GUARD(guard2)

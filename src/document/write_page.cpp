@@ -3,13 +3,16 @@
 #include <cerrno>
 
 #include "document/current_directory.h"
+#include "document/job_buffers.h"
 #include "platform/host.h"
 
 namespace tamsek {
 
 namespace {
-host::TextWriter gWriter;  // static: a job allocates nothing
-}
+// Static, as a job allocates nothing; page-aligned, so the page written
+// takes as few pages of memory as it can.
+alignas(kMemoryPage) host::TextWriter gWriter;
+}  // namespace
 
 int WritePage(const char* page, int length, const char* name) {
   if (IsStandardStream(name)) {

@@ -31,9 +31,11 @@ struct Writer {
   bool unnamed = false;   // no name until FinishText
   bool replaces = false;  // a page is there now
   int handle = -1;
+  // The text first, next to the fields above: a page fills the pages of
+  // memory the text starts in, and the paths use the start of theirs.
+  TextOutput text;
   char finalPath[4096];
   char tempPath[4096];  // the unfinished name beside the page
-  TextOutput text;
 };
 
 bool Flush(Writer& writer) { return FlushTextMode(writer.text, writer.handle, WriteAll); }
