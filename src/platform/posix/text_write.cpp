@@ -30,6 +30,9 @@ struct Writer {
   bool direct = false;    // a device or FIFO, written in place
   bool unnamed = false;   // no name until FinishText
   bool replaces = false;  // a page is there now
+  // tempPath names a file beside the page. The name is only made where it
+  // is needed: a new page as an unnamed file never touches its memory.
+  bool unfinished = false;
   int handle = -1;
   // The text first, next to the fields above: a page fills the pages of
   // memory the text starts in, and the paths use the start of theirs.
@@ -104,7 +107,6 @@ void TakeOver(int fd, const struct stat& old) {
 
 bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   Writer& writer = StartState<Writer>(room);
-  writer.tempPath[0] = '\0';
   if (EndsInSeparator(dosPath)) {
     errno = EISDIR;
     return false;
@@ -139,7 +141,6 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   // A page the user may not write stays as it is, as it would if it were
   // opened for writing; the new file beside it must not get round that.
   if (target.exists && faccessat(AT_FDCWD, writer.finalPath, W_OK, AT_EACCESS) != 0) return false;
-  if (!UnfinishedName(writer.finalPath, writer.tempPath, sizeof writer.tempPath)) return false;
 
   // No one can open an unnamed file of a new page: it is made as any new
   // file is, 0666 less the umask, at once. One that replaces a page takes
@@ -149,11 +150,13 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   int fd = OpenUnnamed(writer.finalPath, target.exists ? 0600 : 0666);
   writer.unnamed = fd >= 0;
   if (!writer.unnamed) {
-    fd = CreateUnfinished(writer.tempPath);
-    if (fd < 0) {
-      writer.tempPath[0] = '\0';
+    if (!UnfinishedName(writer.finalPath, writer.tempPath, sizeof writer.tempPath)) {
+      errno = ENAMETOOLONG;
       return false;
     }
+    fd = CreateUnfinished(writer.tempPath);
+    if (fd < 0) return false;
+    writer.unfinished = true;
     ForgetDirectoryListing();
   }
   if (target.exists) {
@@ -205,13 +208,18 @@ bool FinishText(TextWriter& room) {
       done = linkat(AT_FDCWD, ProcPathOf(writer.handle).path, AT_FDCWD, writer.finalPath, AT_SYMLINK_FOLLOW) == 0;
       if (!done && errno == EEXIST) writer.replaces = true;
     }
-    if (flushed && writer.replaces) done = ReplaceWithUnnamed(writer.handle, writer.tempPath, writer.finalPath);
+    if (flushed && writer.replaces) {
+      if (UnfinishedName(writer.finalPath, writer.tempPath, sizeof writer.tempPath)) {
+        done = ReplaceWithUnnamed(writer.handle, writer.tempPath, writer.finalPath);
+      } else {
+        errno = ENAMETOOLONG;
+      }
+    }
     if (close(writer.handle) != 0) done = false;  // the name may stand already: the write has failed all the same
-    writer.tempPath[0] = '\0';
   } else {
     const bool closed = close(writer.handle) == 0;
     done = flushed && closed && PutUnfinishedInPlace(writer.tempPath, writer.finalPath);
-    if (done) writer.tempPath[0] = '\0';
+    if (done) writer.unfinished = false;
   }
   writer.handle = -1;
   AfterOwnChange(change, writer.finalPath, done);
@@ -224,8 +232,8 @@ void AbandonText(TextWriter& room) {
   if (writer.open && writer.handle >= 0) close(writer.handle);
   writer.open = false;
   writer.handle = -1;
-  if (!writer.unnamed && writer.tempPath[0] != '\0') RemoveUnfinished();
-  writer.tempPath[0] = '\0';
+  if (!writer.unnamed && writer.unfinished) RemoveUnfinished();
+  writer.unfinished = false;
 }
 
 bool SameFile(const char* dosPathA, const char* dosPathB) {
