@@ -19,7 +19,7 @@ JobLimits gLimits;
 
 #ifdef TAMSEK_GUARDED_BUFFERS
 bool PoisonGuards() {
-  for (char* guard : {gJob.guard0, gJob.guard1, gJob.guard2, gJob.guard3, gJob.guard4, gJob.guard5}) {
+  for (char* guard : {gJob.guard0, gJob.guard1, gJob.guard2, gJob.guard3, gJob.guard4, gJob.guard5, gJob.guard6}) {
     ASAN_POISON_MEMORY_REGION(guard, sizeof gJob.guard0);
   }
   return true;
@@ -49,6 +49,7 @@ void ClearJobBuffers(JobBuffers& job) {
   std::memset(job.LineOutBuffer, 0, sizeof job.LineOutBuffer);
   std::memset(job.TokenBuffer, 0, sizeof job.TokenBuffer);
   std::memset(job.LineKinds, 0, sizeof job.LineKinds);
+  std::memset(job.LineLengths, 0, sizeof job.LineLengths);
 }
 
 JobExtent ExtentOf(int longest, int lines) {

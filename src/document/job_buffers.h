@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tamsek {
 
@@ -79,6 +80,11 @@ struct JobBuffers {
   TAMSEK_BUFFER_GUARD(guard4)
   char LineKinds[kLineKindsRoom];  // a kind letter a line (structure/line_kinds.h), then 0
   TAMSEK_BUFFER_GUARD(guard5)
+  // The bytes line i of DocumentBuffer took (newline included), as the line
+  // classification found them, then 0; 0 too for a piece of a line cut at
+  // the line capacity, which the inline pass extracts again for its message.
+  std::int16_t LineLengths[kLineKindsRoom];
+  TAMSEK_BUFFER_GUARD(guard6)
 };
 
 // The one instance of the run.
@@ -93,6 +99,8 @@ void ClearJobBuffers(JobBuffers& job);
 
 // How far a job may have written: the first `pageBytes` bytes of each page
 // buffer and `kindsBytes` entries of LineKinds; the line buffers whole.
+// LineLengths is not cleared: the inline pass reads only entries the line
+// classification of the same job wrote.
 struct JobExtent {
   int pageBytes = 0;
   int kindsBytes = 0;

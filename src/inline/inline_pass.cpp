@@ -105,8 +105,12 @@ int InlinePass(JobBuffers& job, const char* source, char* page) {
   ByteSink out(page, kPageRoom);
   int position = 0;
   for (int i = 0;; ++i) {
-    const char* line;
-    const int n = NextLine(job, source, position, line);
+    // Every entry read here, up to the 0 after the last line, was written
+    // by this job's classification of the same text, so the table needs no
+    // clearing between jobs.
+    const char* line = source + position;
+    int n = job.LineLengths[i];
+    if (n == 0) n = NextLine(job, source, position, line);
     if (n == 0) break;
     position += n;
     // Each segment is converted straight onto the page; one that takes it

@@ -1,5 +1,6 @@
 #include "structure/classify_lines.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "document/extract_line.h"
@@ -20,6 +21,9 @@ void ClassifyLines(JobBuffers& job) {
   for (;;) {
     const char* line;
     const int n = NextLine(job, job.DocumentBuffer, position, line);
+    // The inline pass walks the same lines: it takes each length from here
+    // and extracts only the pieces of a cut line again.
+    job.LineLengths[lines] = static_cast<std::int16_t>(line == job.LineBuffer ? 0 : n);
     if (n == 0) break;
     position += n;
     ClassifyLine(job, lines, line, n, above);

@@ -4,7 +4,8 @@
 
 namespace tamsek {
 
-// Gives every line of DocumentBuffer its kind letter in LineKinds; changes no text.
+// Gives every line of DocumentBuffer its kind letter in LineKinds and its
+// length in LineLengths, 0 after the last; changes no text.
 void ClassifyLines(JobBuffers& job);
 
 }  // namespace tamsek

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 
+#include "structure/classify_lines.h"
 #include "support/job_stages.h"
 #include "support/test_support.h"
 
@@ -226,6 +230,49 @@ TEST(InlinePass, LineLimitKeepsLines0To1025) {
     ConsoleCapture console;
     EXPECT_EQ(Pass(Repeat("a b\n", c.lines)), Repeat("a&nbsp;b\n", c.kept)) << c.lines;
     EXPECT_EQ(console.bytes(), c.console) << c.lines;
+  }
+}
+
+// The page and the console of the inline pass after the line
+// classification, in a job whose LineLengths hold `leftOver` everywhere
+// beforehand (what a job before may have left there). With `found`, every
+// line is found again instead of taken from the table.
+struct Passed {
+  std::string page;
+  std::string console;
+};
+Passed ClassifiedPass(const std::string& document, std::int16_t leftOver, bool found) {
+  JobBuffers& job = test::SetUpJob(document);
+  std::fill(std::begin(job.LineLengths), std::end(job.LineLengths), leftOver);
+  ClassifyLines(job);
+  if (found) std::fill(std::begin(job.LineLengths), std::end(job.LineLengths), std::int16_t{0});
+  ConsoleCapture console;
+  std::string page = test::InlinePage(job);
+  return {page, console.bytes()};
+}
+
+TEST(InlinePass, RecordedLineLengthsGiveTheSamePageAndMessages) {
+  const std::string twoByte = "\x82\xa0";  // a two-byte character across the cut below
+  const std::string documents[] = {
+      "",
+      "a b\n<x.gif>\n\n\nc<d<e.htm>",
+      "\n\n\n",
+      std::string(1023, 'x') + "\n<a.gif>\n",
+      std::string(1024, 'x') + "\n<a.gif>\n",
+      std::string(1025, 'x') + "\n<a.gif>\n",
+      std::string(1023, 'x') + twoByte + "<a.gif>\nb c\n",
+      std::string(1024, '<') + "\n" + std::string(1023, 'y'),
+      "t\n" + std::string(3000, 'z') + "<a.gif>\n" + std::string(1024, 'w'),
+      Repeat("a b\n", 1030),
+      Repeat(std::string(100, ' ') + "\n", 17) + "<a.gif>\n",
+  };
+  for (const auto& document : documents) {
+    const Passed found = ClassifiedPass(document, 0, true);
+    for (const std::int16_t leftOver : {std::int16_t{1}, std::int16_t{1024}}) {
+      const Passed recorded = ClassifiedPass(document, leftOver, false);
+      EXPECT_EQ(recorded.page, found.page) << document.size() << " bytes, " << leftOver << " left over";
+      EXPECT_EQ(recorded.console, found.console) << document.size() << " bytes, " << leftOver << " left over";
+    }
   }
 }
 
