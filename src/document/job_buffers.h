@@ -48,6 +48,7 @@ inline constexpr int kLineRoom = kLineCapacity + 2;
 inline constexpr int kLineOutRoom = 8 * (kLineCapacity + 1) + 2 + 16;
 inline constexpr int kTokenRoom = kLineRoom;
 inline constexpr int kLineKindsRoom = kLargeLineKindsCapacity + 2;
+inline constexpr int kLineLengthsRoom = kHighestLine + 2;  // lines 0 to 1025, then the 0
 
 // Under AddressSanitizer each buffer is followed by a poisoned guard, so a
 // write past a buffer's room is reported even where it would land in the
@@ -76,14 +77,17 @@ struct JobBuffers {
   TAMSEK_BUFFER_GUARD(guard2)
   char LineOutBuffer[kLineOutRoom];
   TAMSEK_BUFFER_GUARD(guard3)
-  char TokenBuffer[kTokenRoom];
-  TAMSEK_BUFFER_GUARD(guard4)
-  char LineKinds[kLineKindsRoom];  // a kind letter a line (structure/line_kinds.h), then 0
-  TAMSEK_BUFFER_GUARD(guard5)
   // The bytes line i of DocumentBuffer took (newline included), as the line
   // classification found them, then 0; 0 too for a piece of a line cut at
   // the line capacity, which the inline pass extracts again for its message.
-  std::int16_t LineLengths[kLineKindsRoom];
+  // Only the lines the inline pass keeps under the usual limits have an
+  // entry, so the table and the head of LineKinds after it share a page of
+  // memory: a job touches no page more for it.
+  std::int16_t LineLengths[kLineLengthsRoom];
+  TAMSEK_BUFFER_GUARD(guard4)
+  char LineKinds[kLineKindsRoom];  // a kind letter a line (structure/line_kinds.h), then 0
+  TAMSEK_BUFFER_GUARD(guard5)
+  char TokenBuffer[kTokenRoom];
   TAMSEK_BUFFER_GUARD(guard6)
 };
 

@@ -107,9 +107,9 @@ int InlinePass(JobBuffers& job, const char* source, char* page) {
   for (int i = 0;; ++i) {
     // Every entry read here, up to the 0 after the last line, was written
     // by this job's classification of the same text, so the table needs no
-    // clearing between jobs.
+    // clearing between jobs. Lines past the table (--large) are found here.
     const char* line = source + position;
-    int n = job.LineLengths[i];
+    int n = i < kLineLengthsRoom ? job.LineLengths[i] : 0;
     if (n == 0) n = NextLine(job, source, position, line);
     if (n == 0) break;
     position += n;

@@ -23,7 +23,7 @@ void ClassifyLines(JobBuffers& job) {
     const int n = NextLine(job, job.DocumentBuffer, position, line);
     // The inline pass walks the same lines: it takes each length from here
     // and extracts only the pieces of a cut line again.
-    job.LineLengths[lines] = static_cast<std::int16_t>(line == job.LineBuffer ? 0 : n);
+    if (lines < kLineLengthsRoom) job.LineLengths[lines] = static_cast<std::int16_t>(line == job.LineBuffer ? 0 : n);
     if (n == 0) break;
     position += n;
     ClassifyLine(job, lines, line, n, above);

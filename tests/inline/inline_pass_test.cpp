@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "structure/classify_lines.h"
 #include "support/job_stages.h"
@@ -253,7 +254,7 @@ Passed ClassifiedPass(const std::string& document, std::int16_t leftOver, bool f
 
 TEST(InlinePass, RecordedLineLengthsGiveTheSamePageAndMessages) {
   const std::string twoByte = "\x82\xa0";  // a two-byte character across the cut below
-  const std::string documents[] = {
+  const std::vector<std::string> documents = {
       "",
       "a b\n<x.gif>\n\n\nc<d<e.htm>",
       "\n\n\n",
@@ -265,15 +266,22 @@ TEST(InlinePass, RecordedLineLengthsGiveTheSamePageAndMessages) {
       "t\n" + std::string(3000, 'z') + "<a.gif>\n" + std::string(1024, 'w'),
       Repeat("a b\n", 1030),
       Repeat(std::string(100, ' ') + "\n", 17) + "<a.gif>\n",
+      // Under --large the pass keeps more lines than the table holds.
+      Repeat("a b\n<c.gif>\n\n", 400) + std::string(1030, 'x') + "\nd e\n",
   };
-  for (const auto& document : documents) {
-    const Passed found = ClassifiedPass(document, 0, true);
-    for (const std::int16_t leftOver : {std::int16_t{1}, std::int16_t{1024}}) {
-      const Passed recorded = ClassifiedPass(document, leftOver, false);
-      EXPECT_EQ(recorded.page, found.page) << document.size() << " bytes, " << leftOver << " left over";
-      EXPECT_EQ(recorded.console, found.console) << document.size() << " bytes, " << leftOver << " left over";
+  for (const bool large : {false, true}) {
+    UseLargeLimits(large);
+    for (const auto& document : documents) {
+      const Passed found = ClassifiedPass(document, 0, true);
+      for (const std::int16_t leftOver : {std::int16_t{1}, std::int16_t{1024}}) {
+        const Passed recorded = ClassifiedPass(document, leftOver, false);
+        const auto where = [&] { return std::to_string(document.size()) + " bytes, large " + std::to_string(large); };
+        EXPECT_EQ(recorded.page, found.page) << where() << ", " << leftOver << " left over";
+        EXPECT_EQ(recorded.console, found.console) << where() << ", " << leftOver << " left over";
+      }
     }
   }
+  UseLargeLimits(false);
 }
 
 TEST(InlinePass, LongRunsOfBracketsAndSegments) {
