@@ -202,9 +202,11 @@ bool FindName(const char* dir, const char* sjis, std::size_t n, char* host) {
 // depth counts the names below the drive's root so far; finalDepth is what
 // it comes to at the end. The look-up walk is taken only when the path as
 // spelled is not there: while every name before the last is there as
-// spelled, the last one is known to be missing.
+// spelled, the last one is known to be missing. respelled tells whether a
+// name came out other than as spelled.
 bool Spell(const char* p, char* out, std::size_t room, std::size_t len, int depth, bool rooted, bool lookUp,
-           int& finalDepth) {
+           int& finalDepth, bool& respelled) {
+  respelled = false;
   bool asSpelled = true;
   while (*p != '\0') {
     // One name: up to the next single-byte separator.
@@ -224,20 +226,17 @@ bool Spell(const char* p, char* out, std::size_t room, std::size_t len, int dept
     // Once a directory is missing, nothing below it is there.
     if (!lookUp || up || ((*p != '\0' || !asSpelled) && Exists(out))) continue;
     asSpelled = false;
-    char dir[4096];
-    if (dirLen >= sizeof dir) return false;
-    std::memcpy(dir, out, dirLen);
-    dir[dirLen] = '\0';
     char found[3 * kHostNameRoom];  // a new name may be longer than the host takes: then it fails there
     len = dirLen;
-    out[len] = '\0';
-    if (FindName(dir, start, n, found)) {
+    out[len] = '\0';  // out is now the directory to look in
+    if (FindName(out, start, n, found)) {
       RememberForms(found, std::strlen(found));
     } else {
       // Not there: a new name, and nothing is below it.
       lookUp = false;
       if (!NewHostName(start, n, found, sizeof found)) return false;
     }
+    if (std::strcmp(found, name) != 0) respelled = true;
     if (!Append(out, len, room, found)) return false;
   }
   finalDepth = depth;
@@ -330,22 +329,19 @@ bool Look(const char* dosPath, char* out, std::size_t room, bool* driveRoot, See
   if (!StartHostPath(rest, out, room, len, depth, rooted)) return false;
   const std::size_t startLen = len;
   int finalDepth;
-  if (!Spell(rest, out, room, len, depth, rooted, false, finalDepth)) return false;
+  bool respelled;
+  if (!Spell(rest, out, room, len, depth, rooted, false, finalDepth, respelled)) return false;
   if (driveRoot != nullptr) *driveRoot = rooted && finalDepth == 0;
   if (lstat(*out != '\0' ? out : ".", &known.st) == 0) {
     known.known = true;
     known.exists = true;
   } else {
-    // Walked again name by name; where that spells the path the same, what
-    // the lstat said still holds.
+    // Walked again name by name; where that spells every name as before,
+    // what the lstat said still holds.
     known.error = errno;
-    char spelled[4096];
-    const std::size_t spelledLen = std::strlen(out);
-    const bool kept = spelledLen < sizeof spelled;
-    if (kept) std::memcpy(spelled, out, spelledLen + 1);
     out[startLen] = '\0';
-    if (!Spell(rest, out, room, startLen, depth, rooted, true, finalDepth)) return false;
-    known.known = kept && std::strcmp(out, spelled) == 0;
+    if (!Spell(rest, out, room, startLen, depth, rooted, true, finalDepth, respelled)) return false;
+    known.known = !respelled;
   }
   // The forms of the file's own name are the ones a new name beside it takes.
   const char* slash = std::strrchr(out, '/');

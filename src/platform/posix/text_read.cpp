@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/host.h"
@@ -34,9 +35,12 @@ int ReadBlockOf(int fd, unsigned char* into, int want) {
 }  // namespace
 
 bool OpenTextRead(const char* dosPath, TextReader& room) {
-  StateOf<Reader>(room).open = false;
-  char path[4096];
-  if (!ToHostPath(dosPath, path, sizeof path)) {
+  Reader& reader = StartState<Reader>(room);
+  // The host path is spelled where the text will be read, which holds
+  // nothing until then: no room of its own on the stack.
+  static_assert(sizeof reader.text.buffer >= PATH_MAX);
+  char* const path = reinterpret_cast<char*>(reader.text.buffer);
+  if (!ToHostPath(dosPath, path, PATH_MAX)) {
     errno = ENOENT;
     return false;
   }
@@ -49,7 +53,6 @@ bool OpenTextRead(const char* dosPath, TextReader& room) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
     return false;
   }
-  Reader& reader = StartState<Reader>(room);
   reader.open = true;
   reader.handle = fd;
   reader.text.sized = true;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "document/two_byte_char.h"
@@ -101,6 +102,17 @@ mode_t NewFileMode() {
 void TakeOver(int fd, const struct stat& old) {
   if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   fchmod(fd, old.st_mode & 07777);
+}
+
+// SameFile where the first path is stat'd again: out of line, so that the
+// second room is on the stack only on this way.
+[[gnu::noinline]] bool SameAsSpelled(const char* pathA, const SeenPath& seenA, const char* dosPathB) {
+  char b[PATH_MAX];
+  struct stat sa;
+  struct stat sb;
+  SeenPath seenB;
+  return ToHostPath(dosPathB, b, sizeof b, nullptr, &seenB) && StatSeen(b, seenB, sb) == 0 &&
+         StatSeen(pathA, seenA, sa) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -237,15 +249,20 @@ void AbandonText(TextWriter& room) {
 }
 
 bool SameFile(const char* dosPathA, const char* dosPathB) {
-  char a[4096];
-  char b[4096];
-  struct stat sa;
-  struct stat sb;
+  char path[PATH_MAX];
   SeenPath seenA;
-  SeenPath seenB;
-  // The second is most often a page not written yet.
-  return ToHostPath(dosPathA, a, sizeof a, nullptr, &seenA) && ToHostPath(dosPathB, b, sizeof b, nullptr, &seenB) &&
-         StatSeen(b, seenB, sb) == 0 && StatSeen(a, seenA, sa) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (!ToHostPath(dosPathA, path, sizeof path, nullptr, &seenA)) return false;
+  // Mostly the look-up's lstat of the first is its stat, and the room takes
+  // the second; a link is asked for again, after the second (most often a
+  // page not written yet, which ends it at once).
+  if (seenA.known && !(seenA.exists && S_ISLNK(seenA.st.st_mode))) {
+    struct stat sa;
+    struct stat sb;
+    SeenPath seenB;
+    return StatSeen(path, seenA, sa) == 0 && ToHostPath(dosPathB, path, sizeof path, nullptr, &seenB) &&
+           StatSeen(path, seenB, sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  }
+  return SameAsSpelled(path, seenA, dosPathB);
 }
 
 }  // namespace tamsek::host
