@@ -31,14 +31,16 @@ bool Before(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-// The time the program's own last change gave a directory.
+// The time the program's own last change gave a directory, where
+// gOwnTimeKnown says so: a conversion that changes nothing never reads the
+// page it lies in.
 struct OwnTime {
-  bool known = false;
   dev_t dev = 0;
   ino_t ino = 0;
   timespec mtime{};
 };
 OwnTime gOwnTime;
+bool gOwnTimeKnown = false;
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -426,6 +428,15 @@ struct KeptPass {
 };
 constinit KeptPass gPass;
 
+// Whether gIndex and gPass have been written: until then their pages are
+// never read either, which would fault each in once for the reading and
+// once more for the first write.
+bool gEverIndexed = false;
+bool gEverKept = false;
+
+bool IndexSettled() { return gEverIndexed && gIndex.stamp.settled; }
+bool PassSettled() { return gEverKept && gPass.stamp.settled; }
+
 // ASCII letters in small letters; two-byte characters, whose second byte
 // may look like a letter, as they are.
 void Fold(const char* sjis, std::size_t n, char* out) {
@@ -506,6 +517,7 @@ bool AddHostNameToIndex(const char* host, std::size_t hostLen) {
 }
 
 void ClearIndex() {
+  gEverIndexed = true;
   if (gIndex.size > 0) std::memset(gIndex.slots[gIndex.which], 0, gIndex.size * sizeof gIndex.slots[0][0]);
   gIndex.stamp = DirectoryStamp{};
   gIndex.size = 0;
@@ -585,8 +597,7 @@ DirectoryStamp StampDirectory(const struct stat& st) {
   stamp.dev = st.st_dev;
   stamp.ino = st.st_ino;
   stamp.mtime = st.st_mtim;
-  if (gOwnTime.known && gOwnTime.dev == st.st_dev && gOwnTime.ino == st.st_ino &&
-      SameTime(gOwnTime.mtime, st.st_mtim)) {
+  if (gOwnTimeKnown && gOwnTime.dev == st.st_dev && gOwnTime.ino == st.st_ino && SameTime(gOwnTime.mtime, st.st_mtim)) {
     stamp.settled = true;
   } else if (st.st_mtim.tv_nsec != 0) {
 #ifdef CLOCK_REALTIME_COARSE
@@ -682,11 +693,11 @@ void RememberLookup(const DirectoryStamp& stamp, const char* sjis, const char* h
 
 bool IndexedLookup(const char* dir, const struct stat& st, const char* sjis, std::size_t n, bool& found, char* host) {
   if (n >= kHostNameRoom) return false;
-  if (!Holds(gIndex.stamp, st)) {
+  if (!gEverIndexed || !Holds(gIndex.stamp, st)) {
     // The first lookup in a directory makes a pass over it; a second one
     // indexes what the pass kept, or what it reads now when that no longer
     // holds (which serves this call even when the directory is changing).
-    if (!gPass.any || gPass.dev != st.st_dev || gPass.ino != st.st_ino) return false;
+    if (!gEverKept || !gPass.any || gPass.dev != st.st_dev || gPass.ino != st.st_ino) return false;
     const bool indexed = gPass.complete && Holds(gPass.stamp, st) ? IndexPass() : ReadIndex(dir, st);
     if (!indexed) {
       gPass.any = false;  // too large to index: passes, and now and then a try
@@ -719,6 +730,7 @@ void ForgetAllButIndex() {
 PassRoom KeepingRoom() { return PassRoom{gPass.records, sizeof gPass.records}; }
 
 void KeepPass(const struct stat& st, const DirectoryStamp& stamp, std::size_t used, bool complete) {
+  gEverKept = true;
   gPass.any = true;
   gPass.dev = st.st_dev;
   gPass.ino = st.st_ino;
@@ -730,9 +742,9 @@ void KeepPass(const struct stat& st, const DirectoryStamp& stamp, std::size_t us
 OwnChange BeforeOwnChange(const char* path) {
   OwnChange change;
   struct stat st;
-  if ((gIndex.stamp.settled || gPass.stamp.settled) && StatDirectoryOf(path, st)) {
-    change.indexed = Holds(gIndex.stamp, st);
-    change.passed = gPass.complete && Holds(gPass.stamp, st);
+  if ((IndexSettled() || PassSettled()) && StatDirectoryOf(path, st)) {
+    change.indexed = IndexSettled() && Holds(gIndex.stamp, st);
+    change.passed = PassSettled() && gPass.complete && Holds(gPass.stamp, st);
   }
   return change;
 }
@@ -741,14 +753,15 @@ void AfterOwnChange(const OwnChange& change, const char* path, bool done) {
   ForgetAllButIndex();
   struct stat st;
   // Only a process that looked names up needs the time its change gave.
-  const bool follow = done && (gPass.any || gIndex.stamp.settled) && StatDirectoryOf(path, st);
-  gOwnTime = OwnTime{};
+  const bool follow = done && ((gEverKept && gPass.any) || IndexSettled()) && StatDirectoryOf(path, st);
+  gOwnTimeKnown = false;
   if (!follow) {
-    if (gIndex.stamp.settled) ClearIndex();
-    gPass.stamp.settled = false;
+    if (IndexSettled()) ClearIndex();
+    if (gEverKept) gPass.stamp.settled = false;
     return;
   }
-  gOwnTime = OwnTime{true, st.st_dev, st.st_ino, st.st_mtim};
+  gOwnTime = OwnTime{st.st_dev, st.st_ino, st.st_mtim};
+  gOwnTimeKnown = true;
   const char* slash = std::strrchr(path, '/');
   const char* base = slash == nullptr ? path : slash + 1;
   const std::size_t baseLen = std::strlen(base);
@@ -770,9 +783,9 @@ void AfterOwnChange(const OwnChange& change, const char* path, bool done) {
 
 void ForgetDirectoryListing() {
   ForgetAllButIndex();
-  gOwnTime = OwnTime{};
-  if (gIndex.stamp.settled) ClearIndex();
-  gPass.stamp.settled = false;
+  gOwnTimeKnown = false;
+  if (IndexSettled()) ClearIndex();
+  if (gEverKept) gPass.stamp.settled = false;
 }
 
 }  // namespace tamsek::host
