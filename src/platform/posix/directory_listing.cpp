@@ -588,7 +588,7 @@ struct Remembered {
 constexpr int kRemembered = 8;  // a directory and the levels above it
 Remembered gRecent[kRemembered];
 int gNextRecent = 0;
-bool gEverRemembered = false;
+int gRecentCount = 0;  // the entries written: the others are never touched
 
 }  // namespace
 
@@ -668,8 +668,8 @@ const ListedName* FindAliasStem(const Listing& listing, const char* stem, std::s
 }
 
 bool RecallLookup(const struct stat& dir, const char* sjis, bool& found, char* hostName) {
-  if (!gEverRemembered) return false;
-  for (const Remembered& r : gRecent) {
+  for (int i = 0; i < gRecentCount; ++i) {
+    const Remembered& r = gRecent[i];
     if (Holds(r.stamp, dir) && std::strcmp(r.sjis, sjis) == 0) {
       found = r.found;
       if (found) std::memcpy(hostName, r.host, kHostNameRoom);
@@ -682,7 +682,7 @@ bool RecallLookup(const struct stat& dir, const char* sjis, bool& found, char* h
 void RememberLookup(const DirectoryStamp& stamp, const char* sjis, const char* hostName) {
   const std::size_t n = std::strlen(sjis);
   if (n >= kHostNameRoom || (hostName != nullptr && std::strlen(hostName) >= kHostNameRoom)) return;
-  gEverRemembered = true;
+  if (gRecentCount < kRemembered) ++gRecentCount;
   Remembered& r = gRecent[gNextRecent];
   gNextRecent = (gNextRecent + 1) % kRemembered;
   r.stamp = stamp;
@@ -721,8 +721,7 @@ void ForgetAllButIndex() {
   if (gEverRead) {
     for (Slot& slot : gSlots) slot.stamp.settled = false;
   }
-  if (!gEverRemembered) return;
-  for (Remembered& r : gRecent) r.stamp.settled = false;
+  for (int i = 0; i < gRecentCount; ++i) gRecent[i].stamp.settled = false;
 }
 
 }  // namespace
