@@ -127,23 +127,26 @@ TEST(CommandLine, TheSourceIsNeverOverwritten) {
     const char* what;
     std::string sourceName;
     std::vector<std::string> args;
-    const char* link;  // "hard", "soft" or nullptr
+    const char* link;      // "hard", "soft" or nullptr
+    const char* linkName;  // the link's own name
   };
   const Case cases[] = {
-      {"one name on page.htm", "page.htm", {"page.htm"}, nullptr},
-      {"the same name twice", "memo.txt", {"memo.txt", "memo.txt"}, nullptr},
-      {"a case variant", "memo.txt", {"memo.txt", "MEMO.TXT"}, nullptr},
-      {"a hard link", "memo.txt", {"memo.txt", "hard.htm"}, "hard"},
-      {"a symbolic link", "memo.txt", {"memo.txt", "soft.htm"}, "soft"},
+      {"one name on page.htm", "page.htm", {"page.htm"}, nullptr, nullptr},
+      {"the same name twice", "memo.txt", {"memo.txt", "memo.txt"}, nullptr, nullptr},
+      {"a case variant", "memo.txt", {"memo.txt", "MEMO.TXT"}, nullptr, nullptr},
+      {"the source as a case variant", "memo.txt", {"MEMO.TXT", "memo.txt"}, nullptr, nullptr},
+      {"a hard link", "memo.txt", {"memo.txt", "hard.htm"}, "hard", "hard.htm"},
+      {"a symbolic link", "memo.txt", {"memo.txt", "soft.htm"}, "soft", "soft.htm"},
+      {"the source through a symbolic link", "memo.txt", {"soft.txt", "memo.txt"}, "soft", "soft.txt"},
   };
   for (const auto& c : cases) {
     TempDir dir;
     WriteFile(dir / c.sourceName, source);
     if (c.link != nullptr && std::string(c.link) == "hard") {
-      ASSERT_EQ(link((dir / c.sourceName).c_str(), (dir / "hard.htm").c_str()), 0);
+      ASSERT_EQ(link((dir / c.sourceName).c_str(), (dir / c.linkName).c_str()), 0);
     }
     if (c.link != nullptr && std::string(c.link) == "soft") {
-      ASSERT_EQ(symlink(c.sourceName.c_str(), (dir / "soft.htm").c_str()), 0);
+      ASSERT_EQ(symlink(c.sourceName.c_str(), (dir / c.linkName).c_str()), 0);
     }
     const auto before = ListDir(dir.path());
     auto r = RunTamsek(dir.path(), c.args);
