@@ -50,6 +50,12 @@ class BasicSink {
   // Takes back what was appended after the first `length` bytes.
   void CutTo(int length) { end_ = start_ + length; }
 
+  // For a writer that stores whole blocks at the end and then counts what
+  // of them holds: where the next byte goes, and the count. Only on a sink
+  // whose room was tested for everything the writer stores, blocks and all.
+  char* End() const requires(!kTested) { return end_; }
+  void Grow(int n) requires(!kTested) { end_ += n; }
+
   // A NUL after the bytes (not counted); returns their length.
   int Terminate() {
     *end_ = '\0';

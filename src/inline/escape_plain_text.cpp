@@ -1,6 +1,11 @@
 #include "inline/escape_plain_text.h"
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/job_messages.h"
 #include "document/byte_search.h"
@@ -92,20 +97,79 @@ template <unsigned (*Stops)(const char*), typename Sink>
 // "&nbsp;": most are a few dozen bytes.
 constexpr int kShortSegment = kEscapeLimit / 6;
 
+#if defined(__SSE2__)
+
+// Escape for a segment of at most kShortSegment bytes, without the limit's
+// tests, sixteen bytes at a time: each block is stored whole at the end of
+// the output and mended where a stop falls in it, the entity written where
+// the stop stood and the rest of the block stored again behind it. Loads
+// reach up to 31 bytes past the start of the last block; where that could
+// cross into the next page of memory, which need not be there, the segment
+// is read from a copy. Bytes past the segment are loaded but never used
+// (hence no address-sanitizer checks); stores reach up to 16 bytes past
+// the output, inside the room tested for them (kEscapeRoom).
+template <char... Bytes>
+__attribute__((no_sanitize("address"))) inline int EscapeShort(const char* text, int length, UntestedSink& out) {
+  alignas(16) char copy[kShortSegment + 32];
+  if ((reinterpret_cast<std::uintptr_t>(text + length) & 4095) > 4096 - 32) {
+    std::memcpy(copy, text, static_cast<std::size_t>(length));
+    std::memset(copy + length, 0, 32);
+    text = copy;
+  }
+  const char* p = text;
+  const char* const end = text + length;
+  char* const start = out.End();
+  char* o = start;
+  for (; p < end; p += 16, o += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned stops = detail::MatchMask<Bytes...>(block);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+    if (end - p < 16) stops &= (1u << (end - p)) - 1;
+    for (; stops != 0; stops &= stops - 1) {
+      const int k = __builtin_ctz(stops);
+      const char* const stop = p + k;
+      int grown;
+      if (*stop == ' ') {
+        std::memcpy(o + k, "&nbsp;\0", 8);
+        grown = 5;
+      } else if (*stop == '>') {
+        std::memcpy(o + k, "&gt;\0\0\0", 8);
+        grown = 3;
+      } else {
+        // A marker that ends the segment or line stays as typed (see
+        // PutEscaped); a short segment is far from the limit.
+        const char next = stop + 1 < end ? stop[1] : '\0';
+        const char after = stop + 2 < end ? stop[2] : '\0';
+        if ((next == 'R' || next == 'C') && (after == '\n' || after == '\0')) continue;
+        std::memcpy(o + k, "&lt;\0\0\0", 8);
+        grown = 3;
+      }
+      o += grown;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k + 1),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(stop + 1)));
+    }
+  }
+  o -= p - end;  // the last block held fewer than sixteen of the segment's bytes
+  out.Grow(static_cast<int>(o - start));
+  return static_cast<int>(o - start);
+}
+
+#else
+
 // Escape for a segment of at most kShortSegment bytes, without the limit's
 // tests: the stops of each block are taken one after the other.
-template <unsigned (*Stops)(const char*)>
-[[gnu::always_inline]] inline int EscapeShort(const char* text, int length, UntestedSink& out) {
+template <char... Bytes>
+inline int EscapeShort(const char* text, int length, UntestedSink& out) {
   const char* p = text;
   const char* const end = text + length;
   const int start = out.Length();
   const char* block = AlignedBlock(p);
-  unsigned stops = Stops(block) & (~0u << (p - block));
+  unsigned stops = ByteMatches<Bytes...>(block) & (~0u << (p - block));
   for (;;) {
     while (stops == 0) {
       block += 16;
       if (block >= end) break;
-      stops = Stops(block);
+      stops = ByteMatches<Bytes...>(block);
     }
     const char* stop = stops != 0 ? block + __builtin_ctz(stops) : end;
     if (stop >= end) break;
@@ -118,17 +182,21 @@ template <unsigned (*Stops)(const char*)>
   return out.Length() - start;
 }
 
-// The most one segment appends: the limit is tested before each entity,
-// and "&nbsp;" is the longest.
-constexpr int kEscapeRoom = kEscapeLimit + 6;
+#endif
+
+// The most one segment appends (the limit is tested before each entity,
+// and "&nbsp;" is the longest), and the 16 bytes a block store reaches
+// past it.
+constexpr int kEscapeRoom = kEscapeLimit + 6 + 16;
 
 // Where the sink has room for all a segment can give, its room is tested
 // once rather than for every run and entity.
-template <unsigned (*Stops)(const char*)>
+template <char... Bytes>
 [[gnu::always_inline]] inline int EscapeOnto(const char* text, int length, ByteSink& out) {
-  if (out.Room() < kEscapeRoom) return Escape<Stops>(text, length, out);
+  if (out.Room() < kEscapeRoom) return Escape<ByteMatches<Bytes...>>(text, length, out);
   UntestedSink fast(out);
-  const int n = length <= kShortSegment ? EscapeShort<Stops>(text, length, fast) : Escape<Stops>(text, length, fast);
+  const int n = length <= kShortSegment ? EscapeShort<Bytes...>(text, length, fast)
+                                        : Escape<ByteMatches<Bytes...>>(text, length, fast);
   out = ByteSink(fast);
   return n;
 }
@@ -136,8 +204,7 @@ template <unsigned (*Stops)(const char*)>
 }  // namespace
 
 int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces) {
-  return keepSpaces == 1 ? EscapeOnto<ByteMatches<'<', '>'>>(text, length, out)
-                         : EscapeOnto<ByteMatches<' ', '<', '>'>>(text, length, out);
+  return keepSpaces == 1 ? EscapeOnto<'<', '>'>(text, length, out) : EscapeOnto<' ', '<', '>'>(text, length, out);
 }
 
 }  // namespace tamsek

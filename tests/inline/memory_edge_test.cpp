@@ -1,0 +1,82 @@
+// The converters read whole blocks of sixteen bytes and may look past the
+// end of a segment. Here each segment ends just before memory that cannot
+// be read, where any such look past a page would fault, and must convert
+// as it does anywhere else.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "inline/convert_anchor.h"
+#include "inline/convert_image_link.h"
+#include "inline/escape_plain_text.h"
+#include "inline_fixture.h"
+
+namespace tamsek {
+namespace {
+
+// One readable page with an unreadable one after it.
+class PageBeforeAGap {
+ public:
+  PageBeforeAGap() {
+    size_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* at = mmap(nullptr, 2 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) throw std::runtime_error("mmap");
+    base_ = static_cast<char*>(at);
+    if (mprotect(base_ + size_, size_, PROT_NONE) != 0) throw std::runtime_error("mprotect");
+  }
+  ~PageBeforeAGap() { munmap(base_, 2 * size_); }
+  PageBeforeAGap(const PageBeforeAGap&) = delete;
+  PageBeforeAGap& operator=(const PageBeforeAGap&) = delete;
+
+  // The segment placed so that the NUL after it is the page's last byte.
+  const char* Place(const std::string& segment) {
+    char* at = base_ + size_ - 1 - segment.size();
+    std::memcpy(at, segment.data(), segment.size());
+    at[segment.size()] = '\0';
+    return at;
+  }
+
+ private:
+  std::size_t size_ = 0;
+  char* base_ = nullptr;
+};
+
+template <typename Convert>
+std::string AtTheEdge(PageBeforeAGap& memory, const std::string& segment, Convert convert) {
+  char room[kLineOutRoom];
+  ByteSink out(room, sizeof room);
+  convert(memory.Place(segment), static_cast<int>(segment.size()), out);
+  return std::string(out.Data(), static_cast<std::size_t>(out.Length()));
+}
+
+TEST(MemoryEdge, SegmentsEndingAtUnreadableMemoryConvertAsAnywhereElse) {
+  PageBeforeAGap memory;
+  using Convert = int (*)(const char*, int, ByteSink&);
+  const Convert escapes[] = {
+      [](const char* text, int length, ByteSink& out) { return EscapePlainText(text, length, out, 0); },
+      [](const char* text, int length, ByteSink& out) { return EscapePlainText(text, length, out, 1); },
+  };
+  const char alphabet[] = {'a', ' ', '<', '>', 'R', '\n', '\x82', '\xa0', '.', ':', '@', 'g'};
+  std::mt19937 random(7);
+  // Every length a short segment has, and some longer ones, each at every
+  // distance from the end of the page.
+  for (int length = 0; length <= 200; ++length) {
+    std::string text;
+    for (int k = 0; k < length; ++k) text += alphabet[random() % sizeof alphabet];
+    for (const Convert convert : escapes) {
+      ASSERT_EQ(AtTheEdge(memory, text, convert), test::ConvertSegmentWith(text, convert)) << length;
+    }
+  }
+  const std::string links[] = {"<a b>", "<map.gif>", "<x y<p1.htm>", "<t<1:03-1234>", "<m<a@b.jp>", "<a>b<c.htm>"};
+  for (const std::string& link : links) {
+    ASSERT_EQ(AtTheEdge(memory, link, ConvertAnchor), test::ConvertSegmentWith(link, ConvertAnchor)) << link;
+    ASSERT_EQ(AtTheEdge(memory, link, ConvertImageLink), test::ConvertSegmentWith(link, ConvertImageLink)) << link;
+  }
+}
+
+}  // namespace
+}  // namespace tamsek
