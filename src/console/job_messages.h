@@ -41,8 +41,9 @@ struct MessageDetail {
 
 // Shows the message on the console, or in quiet mode as
 // "tamsek: NAME: text" on the standard error. A message of the passes
-// marks the job as limited.
-void ShowMessage(JobMessage message, const MessageDetail& detail = {});
+// marks the job as limited. Only limits and errors call it, so it stays
+// out of line where a pass is built whole (see InlinePass).
+[[gnu::noinline, gnu::cold]] void ShowMessage(JobMessage message, const MessageDetail& detail = {});
 
 // Quiet mode: no message on the console, the English line instead.
 void SetQuietMessages(bool quiet);

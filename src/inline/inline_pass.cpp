@@ -99,7 +99,10 @@ static_assert(4 * (kLargeSourceLimit + 1) + 32 < kPageRoom);
 // The longest result of a segment fits after a page at the document capacity.
 static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
 
-int InlinePass(JobBuffers& job, const char* source, char* page) {
+// The pass calls its converters a few hundred times a page, each on a
+// few dozen bytes, where a call's set-up costs as much as the work: they
+// are built into it (flatten). Messages stay out of line (cold).
+[[gnu::flatten]] int InlinePass(JobBuffers& job, const char* source, char* page) {
   page[0] = '\0';
   const JobLimits& limits = Limits();
   ByteSink out(page, kPageRoom);
