@@ -70,6 +70,22 @@ __attribute__((no_sanitize("address"))) inline unsigned HighBytes(const char* bl
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block))));
 }
 
+// Bit k set where byte k of the aligned 16-byte block at `block` is at most
+// Top, taken as unsigned: one test for a range of control bytes.
+template <char Top>
+__attribute__((no_sanitize("address"))) inline unsigned BytesUpTo(const char* block) {
+  const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(Top)), bytes)));
+}
+
+// Copies the 16 bytes at `from` to `to`, for a writer that stores whole
+// blocks and counts only the bytes it needs of them: the bytes past those
+// are read and written but never used (hence no address-sanitizer checks),
+// so both sides must have the 16 bytes inside their buffers.
+__attribute__((no_sanitize("address"))) inline void CopyBlock(char* to, const char* from) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+}
+
 #else
 
 template <char... Bytes>
@@ -81,6 +97,15 @@ inline unsigned ByteMatches(const char* block) {
   return mask;
 }
 
+template <char Top>
+inline unsigned BytesUpTo(const char* block) {
+  unsigned mask = 0;
+  for (int k = 0; k < 16; ++k) {
+    if (static_cast<unsigned char>(block[k]) <= static_cast<unsigned char>(Top)) mask |= 1u << k;
+  }
+  return mask;
+}
+
 inline unsigned HighBytes(const char* block) {
   unsigned mask = 0;
   for (int k = 0; k < 16; ++k) {
@@ -88,6 +113,8 @@ inline unsigned HighBytes(const char* block) {
   }
   return mask;
 }
+
+inline void CopyBlock(char* to, const char* from) { std::memcpy(to, from, 16); }
 
 template <char... Bytes>
 inline const char* FindAny(const char* p, const char* end) {

@@ -1,6 +1,7 @@
 #include "structure/final_pass.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -73,79 +74,96 @@ void FinishLine(const char* text, int length, bool block, ByteSink& out) {
 }
 
 // Room a line needs when finished in place: one just under the line limit,
-// all tabs, with its newline (a NUL after it has a byte of its own).
-constexpr int kFinishedLineRoom = 8 * kLineCapacity + 1;
+// all tabs, with its newline (a NUL after it has a byte of its own), and
+// the 32 bytes the block stores below reach past it.
+constexpr int kFinishedLineRoom = 8 * kLineCapacity + 1 + 32;
 
 bool IsBlockLine(const JobBuffers& job, int i) { return i < kLineKindsRoom && job.LineKinds[i] == kBlockLine; }
 
 // The bytes the scan of the whole page stops at: a tab, a newline, the NUL
 // and a '<' before 'R' or 'C'. A '<' in the last byte of a block stops it
-// too; the byte after it is looked at there.
+// too; the byte after it is looked at there. The control bytes below the
+// newline are found with the three in one test, and passed over.
 unsigned PageStops(const char* block) {
-  const unsigned stops = ByteMatches<'\t', '\n', '\0'>(block);
+  static_assert('\0' < '\t' && '\t' < '\n');
+  const unsigned stops = BytesUpTo<'\n'>(block);
   const unsigned brackets = ByteMatches<'<'>(block);
   if (brackets == 0) return stops;  // half the blocks: no letters to look for
   const unsigned rc = ByteMatches<'R', 'C'>(block);
   return stops | (brackets & ((rc >> 1) | 0x8000u));
 }
 
-// Finishes the page at `source` from `position` on, line i, in one scan:
-// the runs between the bytes that change are appended whole, newlines and
-// all. Returns true at the end of the page. Returns false at a line that
-// is not shorter than the line limit, or when the page has no sure room for
-// the next line, with `position` and i at that line and the page up to it.
-// Each line is begun only where the page has room for the longest, so the
-// appends need no test of their own.
+// Finishes the page at `source` from `position` on, line i, in one scan.
+// Each block of the source is stored whole where its bytes go on the page,
+// and where a tab or marker grows the text the rest of the block is stored
+// again behind what it became: most bytes are copied with the block that
+// was read to look for stops. Returns true at the end of the page. Returns
+// false at a line that is not shorter than the line limit, or when the
+// page has no sure room for the next line, with `position` and i at that
+// line and the page up to it. Each line is begun only where the page has
+// room for the longest and the stores past it, so nothing is tested on the
+// way. The source is a page buffer of the job: the blocks read after a stop
+// reach at most 16 bytes past its NUL, still inside the job's buffers.
 bool FinishLines(const JobBuffers& job, const char* source, int& position, int& i, UntestedSink& out) {
   const char* line = source + position;
-  const char* run = line;  // not yet appended
-  const char* p = line;
-  int lineStart = out.Length();  // where the line begins on the page
+  char* const page = out.End() - out.Length();
+  char* const last = out.End() + out.Room();
+  // A source byte's place on the page until the next stop that grows.
+  std::ptrdiff_t grown = out.Length() - position;
+  const auto placeOf = [&](const char* q) { return page + (q - source + grown); };
+  char* lineOut = out.End();  // where the line begins on the page
+  const char* limit = line + kLineCapacity;
   bool block = IsBlockLine(job, i);
-  BlockScan<PageStops> scan(p);
+  const char* b = AlignedBlock(line);
+  CopyBlock(placeOf(line), line);
+  unsigned stops = PageStops(b) & (~0u << (line - b));
   for (;;) {
-    const char* const limit = line + kLineCapacity;
-    p = scan.Next(p, limit);
-    if (p == limit) {
-      // A longer line: what was appended of it is taken back, and the line
+    while (stops == 0) {
+      b += 16;
+      if (b >= limit) break;
+      stops = PageStops(b);
+      CopyBlock(placeOf(b), b);
+    }
+    const char* const p = b + (stops != 0 ? __builtin_ctz(stops) : 0);
+    if (stops == 0 || p >= limit) {
+      // A longer line: what was stored of it is taken back, and the line
       // extraction cuts it into pieces.
-      if (run < line) out.Append(run, static_cast<int>(line - run));
-      out.CutTo(lineStart);
+      out.CutTo(static_cast<int>(lineOut - out.Data()));
       position = static_cast<int>(line - source);
       return false;
     }
+    stops &= stops - 1;
     switch (*p) {
       case '\n':
-        line = ++p;
+        line = p + 1;
         ++i;
         block = IsBlockLine(job, i);
-        lineStart = out.Length() + static_cast<int>(line - run);
-        if (out.Room() - static_cast<int>(line - run) < kFinishedLineRoom) {
-          out.Append(run, static_cast<int>(line - run));
+        limit = line + kLineCapacity;
+        lineOut = placeOf(line);
+        if (last - lineOut < kFinishedLineRoom) {
+          out.CutTo(static_cast<int>(lineOut - out.Data()));
           position = static_cast<int>(line - source);
           return false;
         }
         continue;
-      case '\0':
-        out.Append(run, static_cast<int>(p - run));
-        if (p != line) out.Append('\n');
+      case '\0': {
+        char* end = placeOf(p);
+        if (p != line) *end++ = '\n';
+        out.CutTo(static_cast<int>(end - out.Data()));
         return true;
+      }
       case '\t':
-        if (block) {
-          ++p;
-          continue;
-        }
+        if (block) continue;
+        std::memcpy(placeOf(p), kTabSpaces.data(), 8);
+        grown += 7;
         break;
       default:
-        if (!IsMarker(p)) {
-          ++p;
-          continue;
-        }
+        if (!IsMarker(p)) continue;
+        std::memcpy(placeOf(p), "&lt;", 4);
+        grown += 3;
         break;
     }
-    out.Append(run, static_cast<int>(p - run));
-    p = FinishStop(p, limit, out);
-    run = p;
+    CopyBlock(placeOf(p + 1), p + 1);
   }
 }
 

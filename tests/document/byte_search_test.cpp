@@ -82,5 +82,15 @@ TEST(BlockScan, GivesEveryStopInTurnAtEveryAlignment) {
   }
 }
 
+// Bytes taken as unsigned: the high bytes of two-byte characters are above
+// every control byte, whatever the sign of char.
+TEST(BytesUpTo, MarksTheBytesAtOrBelowTheTop) {
+  alignas(16) const char block[16] = {'\0',   '\x01', '\t',   '\n',   '\x0b', ' ',    '<',    'a',
+                                      '\x7f', '\x80', '\x81', '\x9f', '\xe0', '\xfc', '\xff', '\n'};
+  EXPECT_EQ(BytesUpTo<'\n'>(block), 0x800fu);
+  EXPECT_EQ(BytesUpTo<'\0'>(block), 0x0001u);
+  EXPECT_EQ(BytesUpTo<'<'>(block), 0x807fu);
+}
+
 }  // namespace
 }  // namespace tamsek

@@ -58,6 +58,10 @@ TEST(FinalPass, Lines) {
       {"x<R", 'G', "x&lt;R"},
       {"\tx<R", 'G', "\tx&lt;R"},
       {"x<r<BR>", 'N', "x<r<BR>"},
+      // Other control bytes pass as they are.
+      {"a\x01\x08\x0b\x1f\tb", 'N', "a\x01\x08\x0b\x1f" + kTab + "b"},
+      // Many stops in one block of the page.
+      {"\t<R\t<C\t\t<R<C<BR>", 'N', kTab + "&lt;R" + kTab + "&lt;C" + kTab + kTab + "&lt;R&lt;C<BR>"},
       {"<", 'N', "<"},
       // The tags the passes write.
       {"<P ALIGN=\"RIGHT\">a<BR>", 'R', "<P ALIGN=\"RIGHT\">a<BR>"},
@@ -176,6 +180,23 @@ TEST(FinalPass, LongLinesCountAsTheirPieces) {
         << c.line.size();
     EXPECT_EQ(console.bytes(), test::ExtractMessage(1024));
   }
+}
+
+// A page that no layout pass could leave, lines of 1000 tabs nearly as long
+// as the page room: it is finished as far as whole lines fit the room,
+// whatever the sure room for each line the fast way needs.
+TEST(FinalPass, StaysInsideThePageRoom) {
+  const std::string line = std::string(1000, '\t') + "\n";
+  std::string document;
+  while (document.size() + line.size() < static_cast<std::size_t>(kPageRoom)) document += line;
+  std::string finishedLine;
+  for (int k = 0; k < 1000; ++k) finishedLine += kTab;
+  finishedLine += "\n";
+  std::string page;
+  while (page.size() + finishedLine.size() <= static_cast<std::size_t>(kPageRoom) - 1) page += finishedLine;
+  ConsoleCapture console;
+  EXPECT_EQ(Finish(document, ""), page);
+  EXPECT_EQ(console.bytes(), "");
 }
 
 TEST(FinalPass, GrowsThePageWithoutCuttingIt) {
