@@ -93,43 +93,51 @@ unsigned PageStops(const char* block) {
   return stops | (brackets & ((rc >> 1) | 0x8000u));
 }
 
-// Finishes the page at `source` from `position` on, line i, in one scan.
-// Each block of the source is stored whole where its bytes go on the page,
-// and where a tab or marker grows the text the rest of the block is stored
-// again behind what it became: most bytes are copied with the block that
-// was read to look for stops. Returns true at the end of the page. Returns
-// false at a line that is not shorter than the line limit, or when the
-// page has no sure room for the next line, with `position` and i at that
-// line and the page up to it. Each line is begun only where the page has
-// room for the longest and the stores past it, so nothing is tested on the
-// way. The source is a page buffer of the job: the blocks read after a stop
-// reach at most 16 bytes past its NUL, still inside the job's buffers.
-bool FinishLines(const JobBuffers& job, const char* source, int& position, int& i, UntestedSink& out) {
+// Finishes the page at `source` from `position` on, line `lineNumber`, in
+// one scan. Each block of the source is stored whole where its bytes go on
+// the page, and where a tab or marker grows the text the rest of the block
+// is stored again behind what it became: most bytes are copied with the
+// block that was read to look for stops. Returns true at the end of the
+// page. Returns false at a line that is not shorter than the line limit,
+// or when the page has no sure room for the next line, with `position` and
+// `lineNumber` at that line and the page up to it. Each line is begun only
+// where the page has room for the longest and the stores past it, so
+// nothing is tested on the way. The source is a page buffer of the job:
+// the blocks read after a stop reach at most 16 bytes past its NUL, still
+// inside the job's buffers.
+bool FinishLines(const JobBuffers& job, const char* source, int& position, int& lineNumber, UntestedSink& out) {
+  int i = lineNumber;
   const char* line = source + position;
   char* const page = out.End() - out.Length();
-  char* const last = out.End() + out.Room();
-  // A source byte's place on the page until the next stop that grows.
-  std::ptrdiff_t grown = out.Length() - position;
-  const auto placeOf = [&](const char* q) { return page + (q - source + grown); };
-  char* lineOut = out.End();  // where the line begins on the page
+  // The last place a line may begin at with sure room.
+  char* const lastLine = out.End() + out.Room() - kFinishedLineRoom;
+  char* lineAt = out.End();  // where the line begins on the page
   const char* limit = line + kLineCapacity;
   bool block = IsBlockLine(job, i);
   const char* b = AlignedBlock(line);
-  CopyBlock(placeOf(line), line);
+  // Where the block at b goes, until a stop that grows moves the rest on.
+  // The page buffers begin on a block, and a page is never shorter than
+  // the source it is made from, so this lies inside the page even for the
+  // block the first line begins in.
+  char* o = lineAt - (line - b);
+  const auto placeOf = [&](const char* q) { return o + (q - b); };
+  CopyBlock(lineAt, line);
   unsigned stops = PageStops(b) & (~0u << (line - b));
   for (;;) {
     while (stops == 0) {
       b += 16;
+      o += 16;
       if (b >= limit) break;
       stops = PageStops(b);
-      CopyBlock(placeOf(b), b);
+      CopyBlock(o, b);
     }
     const char* const p = b + (stops != 0 ? __builtin_ctz(stops) : 0);
     if (stops == 0 || p >= limit) {
       // A longer line: what was stored of it is taken back, and the line
       // extraction cuts it into pieces.
-      out.CutTo(static_cast<int>(lineOut - out.Data()));
+      out.CutTo(static_cast<int>(lineAt - page));
       position = static_cast<int>(line - source);
+      lineNumber = i;
       return false;
     }
     stops &= stops - 1;
@@ -139,28 +147,29 @@ bool FinishLines(const JobBuffers& job, const char* source, int& position, int& 
         ++i;
         block = IsBlockLine(job, i);
         limit = line + kLineCapacity;
-        lineOut = placeOf(line);
-        if (last - lineOut < kFinishedLineRoom) {
-          out.CutTo(static_cast<int>(lineOut - out.Data()));
+        lineAt = placeOf(line);
+        if (lineAt > lastLine) {
+          out.CutTo(static_cast<int>(lineAt - page));
           position = static_cast<int>(line - source);
+          lineNumber = i;
           return false;
         }
         continue;
       case '\0': {
         char* end = placeOf(p);
         if (p != line) *end++ = '\n';
-        out.CutTo(static_cast<int>(end - out.Data()));
+        out.CutTo(static_cast<int>(end - page));
         return true;
       }
       case '\t':
         if (block) continue;
         std::memcpy(placeOf(p), kTabSpaces.data(), 8);
-        grown += 7;
+        o += 7;
         break;
       default:
         if (!IsMarker(p)) continue;
         std::memcpy(placeOf(p), "&lt;", 4);
-        grown += 3;
+        o += 3;
         break;
     }
     CopyBlock(placeOf(p + 1), p + 1);
