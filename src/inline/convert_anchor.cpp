@@ -1,5 +1,6 @@
 #include "inline/convert_anchor.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "console/job_messages.h"
@@ -79,26 +80,125 @@ TargetBytes ReadTarget(const char* target, int n) {
 
 #endif
 
-// Whether the label converts to itself: nothing in it is escaped, its first
-// byte cannot make the opening '<' a marker, and it does not end like an
-// image name (".gif", ".jpg": a '.' four bytes from the end).
-bool AsTyped(const char* label, int n) {
-  if (n >= 4 && label[n - 4] == '.') return false;
-  return FindAny<' ', '>', '\n'>(label, label + n) == label + n;
+// The inner '<', which separates label and target (no byte of a two-byte
+// character is '<', so the first one after the opening is the one a walk by
+// characters finds), and whether the label before it converts to itself:
+// nothing in it is escaped, its first byte cannot make the opening '<' a
+// marker, and it does not end like an image name (".gif", ".jpg": a '.'
+// four bytes from the end). One scan finds both: the label's spaces, '>'
+// and newlines are the stops before the inner '<'.
+struct Inner {
+  int at;  // the offset of the inner '<' in the segment, or its length
+  bool asTyped;
+};
+
+Inner FindInner(const char* segment, int length) {
+  const char* const end = segment + length;
+  const char* p = segment + 1;
+  bool escaped = false;
+  BlockScan<ByteMatches<'<', ' ', '>', '\n'>> scan(p);
+  for (;; ++p) {
+    p = scan.Next(p, end);
+    if (p == end || *p == '<') break;
+    escaped = true;
+  }
+  const int at = static_cast<int>(p - segment);
+  return {.at = at, .asTyped = !escaped && !(at >= 5 && p[-4] == '.')};
 }
+
+// A link as the segment gives it, ready to be written.
+struct Link {
+  const char* address;  // the target without its key
+  int addressLength;
+  int kind;
+  char key;     // the access key, or 0
+  bool entity;  // the address holds a '&' or '"'
+  const char* segment;
+  int inner;  // where the inner '<' stands: the label is the bytes before it
+  bool asTyped;
+};
+
+// The label as a single segment: an image, or escaped text whose brackets
+// come off again. Out of line: most labels take the short way.
+template <typename Sink>
+[[gnu::noinline]] void ConvertLabel(const char* segment, int inner, Sink& out) {
+  // The byte searches read whole blocks: the rest of the last one is
+  // given a value too, the rest of the array is never read.
+  alignas(16) char single[kLineCapacity];
+  static_assert(kAnchorLimit + 16 <= kLineCapacity);
+  std::memcpy(single, segment, static_cast<std::size_t>(inner));
+  single[inner] = '>';
+  std::memset(single + inner + 1, 0, 16);
+  // The longest escaped text or image tag of a label.
+  char converted[12 + kAttributeGrowth * kLineCapacity];
+  ByteSink labelOut(converted, sizeof converted);
+  int labelEnd = ConvertImageLink(single, inner + 1, labelOut);
+  // At the escaping limit the closing "&gt;" was never written, and taking
+  // four bytes off the end would cut into the text.
+  int labelStart = 0;
+  if (labelEnd > 0 && converted[0] == '&') {
+    if (std::memcmp(converted, "&lt;", 4) == 0) labelStart = 4;
+    if (labelEnd - labelStart >= 4 && std::memcmp(converted + labelEnd - 4, "&gt;", 4) == 0) labelEnd -= 4;
+  }
+  out.Append(converted + labelStart, labelEnd - labelStart);
+}
+
+// A run of the segment: on a tested sink as any append; on an untested one
+// sixteen bytes at a time, which stores up to 15 bytes past the run, inside
+// the room tested, and loads up to 15 bytes past it, on the segment's page
+// of memory as the caller made sure (hence no address-sanitizer checks).
+void AppendRun(ByteSink& out, const char* run, int n) { out.Append(run, n); }
+__attribute__((no_sanitize("address"))) void AppendRun(UntestedSink& out, const char* run, int n) {
+  char* const o = out.End();
+  for (int k = 0; k < n; k += 16) std::memcpy(o + k, run + k, 16);
+  out.Grow(n);
+}
+
+template <typename Sink>
+[[gnu::always_inline]] inline void WriteLink(const Link& link, Sink& out) {
+  out.Append("<A HREF=\"");
+  if (link.kind == kTelephone) out.Append("tel:");
+  if (link.kind == kMail) out.Append("mailto:");
+  // Most addresses hold nothing to escape: they are copied as they are.
+  if (link.entity) {
+    EscapeAttribute(link.address, link.addressLength, out);
+  } else {
+    AppendRun(out, link.address, link.addressLength);
+  }
+  out.Append('"');
+  if (link.key != 0) {
+    out.Append(" accesskey=\"");
+    out.Append(link.key);
+    out.Append('"');
+  }
+  out.Append('>');
+  // A label that comes back from its conversion as typed is copied without
+  // the detour.
+  if (link.asTyped) {
+    AppendRun(out, link.segment + 1, link.inner - 1);
+  } else {
+    ConvertLabel(link.segment, link.inner, out);
+  }
+  out.Append("</A>");
+}
+
+// The most a link appends: label and address grown sixfold (see above),
+// and the 15 bytes a run's last block stores past it.
+constexpr int kLinkRoom = 48 + kAttributeGrowth * (kAnchorLimit - 3) + 15;
+static_assert(kLinkRoom < kLineOutRoom);
 
 }  // namespace
 
-int ConvertAnchor(const char* segment, int length, ByteSink& out) {
+// Out of line: built into the pass, it grows the pass past what the
+// compiler then builds the other converters into.
+[[gnu::noinline]] int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   if (length > kAnchorLimit) {
     ShowMessage(JobMessage::kAnchorDropped, {.count = static_cast<unsigned>(length), .limit = kAnchorLimit});
     return 0;
   }
 
-  // The inner '<' separates label and target. No byte of a two-byte
-  // character is '<', so the first one after the opening is the one a walk
-  // by characters finds.
-  const int inner = length > 1 ? static_cast<int>(FindAny<'<'>(segment + 1, segment + length) - segment) : length;
+  const Inner found = length > 1 ? FindInner(segment, length) : Inner{.at = length, .asTyped = false};
+  const int inner = found.at;
   const int end = length - 1;  // the closing '>'
   // An empty label or target is no link. (The splitter always hands over
   // '<' label '<' target '>'; anything else is text as well.)
@@ -120,54 +220,25 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
     return EscapePlainText(segment, length, out, 0);
   }
 
+  const Link link = {.address = target + skip,
+                     .addressLength = targetLength - skip,
+                     .kind = kind,
+                     .key = hasKey ? target[0] : '\0',
+                     .entity = bytes.entity != 0,
+                     .segment = segment,
+                     .inner = inner,
+                     .asTyped = found.asTyped};
   const int start = out.Length();
-  out.Append("<A HREF=\"");
-  if (kind == kTelephone) out.Append("tel:");
-  if (kind == kMail) out.Append("mailto:");
-  // Most addresses hold nothing to escape: they are copied as they are.
-  if (bytes.entity) {
-    EscapeAttribute(target + skip, targetLength - skip, out);
+  // Where the sink has room for the longest link, it is tested once; the
+  // runs are then copied by blocks, unless the block after the segment's
+  // end could lie on the next page of memory, which need not be there.
+  if (out.Room() >= kLinkRoom && (reinterpret_cast<std::uintptr_t>(segment + length) & 4095) <= 4096 - 16) {
+    UntestedSink fast(out);
+    WriteLink(link, fast);
+    out = ByteSink(fast);
   } else {
-    out.Append(target + skip, targetLength - skip);
+    WriteLink(link, out);
   }
-  out.Append('"');
-  if (hasKey) {
-    out.Append(" accesskey=\"");
-    out.Append(target[0]);
-    out.Append('"');
-  }
-  out.Append('>');
-
-  // The label as a single segment: an image, or escaped text whose brackets
-  // come off again. A label without a space, '>' or newline that cannot be
-  // an image name (it holds no '<' either) comes back from that as typed,
-  // so it is copied without the detour.
-  const char* label = segment + 1;
-  const int labelLength = inner - 1;
-  if (AsTyped(label, labelLength)) {
-    out.Append(label, labelLength);
-  } else {
-    // The byte searches read whole blocks: the rest of the last one is
-    // given a value too, the rest of the array is never read.
-    alignas(16) char single[kLineCapacity];
-    static_assert(kAnchorLimit + 16 <= kLineCapacity);
-    std::memcpy(single, segment, static_cast<std::size_t>(inner));
-    single[inner] = '>';
-    std::memset(single + inner + 1, 0, 16);
-    // The longest escaped text or image tag of a label.
-    char converted[12 + kAttributeGrowth * kLineCapacity];
-    ByteSink labelOut(converted, sizeof converted);
-    int labelEnd = ConvertImageLink(single, inner + 1, labelOut);
-    // At the escaping limit the closing "&gt;" was never written, and taking
-    // four bytes off the end would cut into the text.
-    int labelStart = 0;
-    if (labelEnd > 0 && converted[0] == '&') {
-      if (std::memcmp(converted, "&lt;", 4) == 0) labelStart = 4;
-      if (labelEnd - labelStart >= 4 && std::memcmp(converted + labelEnd - 4, "&gt;", 4) == 0) labelEnd -= 4;
-    }
-    out.Append(converted + labelStart, labelEnd - labelStart);
-  }
-  out.Append("</A>");
   return out.Length() - start;
 }
 

@@ -6,7 +6,8 @@
 
 namespace tamsek {
 
-int EscapeAttribute(const char* value, int length, ByteSink& out) {
+template <bool kTested>
+int EscapeAttribute(const char* value, int length, BasicSink<kTested>& out) {
   const int start = out.Length();
   const char* run = value;
   const char* const end = value + length;
@@ -21,6 +22,9 @@ int EscapeAttribute(const char* value, int length, ByteSink& out) {
   out.Append(run, static_cast<int>(end - run));
   return out.Length() - start;
 }
+
+template int EscapeAttribute(const char* value, int length, ByteSink& out);
+template int EscapeAttribute(const char* value, int length, UntestedSink& out);
 
 bool HasScriptScheme(const char* value, int length) {
   // Most addresses are ruled out by their first letter.

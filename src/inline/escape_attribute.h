@@ -11,8 +11,10 @@ inline constexpr int kAttributeGrowth = 6;
 // or HREF value: '&' as "&amp;" and '"' as "&quot;", every other byte as it
 // is. A browser reads both back, so the address stays the one typed, but the
 // value can neither end early nor carry an entity of its own. Returns the
-// bytes appended (at most kAttributeGrowth times `length`).
-int EscapeAttribute(const char* value, int length, ByteSink& out);
+// bytes appended (at most kAttributeGrowth times `length`). An untested
+// sink must have room for that.
+template <bool kTested>
+int EscapeAttribute(const char* value, int length, BasicSink<kTested>& out);
 
 // True when the value would make a browser run or embed what it holds
 // rather than fetch a page or image: it begins with "javascript:",

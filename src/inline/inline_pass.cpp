@@ -40,8 +40,9 @@ int ConvertSegment(const char* segment, int length, int kind, char lineKind, Byt
 // markers. Nothing else changes, so nothing grows past the limit again.
 bool KeepsBracket(const char* p) { return *p == '<' && (p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0'); }
 
-int EscapeBrackets(const char* source, char* page) {
-  const char* const end = source + std::strlen(source);
+// The first `known` bytes of the source hold no NUL: only the rest is measured.
+int EscapeBrackets(const char* source, int known, char* page) {
+  const char* const end = source + known + std::strlen(source + known);
   const char* p = source;
   char* o = page;
 #if defined(__SSE2__)
@@ -50,24 +51,33 @@ int EscapeBrackets(const char* source, char* page) {
   // three, and that rest is stored again there; the brackets of a block are
   // found once. Loads and stores reach up to 31 bytes past what counts,
   // inside the page buffers (below).
-  while (p < end) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned brackets = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('<')), _mm_cmpeq_epi8(block, _mm_set1_epi8('>')))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
-    if (end - p < 16) brackets &= (1u << (end - p)) - 1;
-    for (; brackets != 0; brackets &= brackets - 1) {
-      const int k = __builtin_ctz(brackets);
+  // '<' and '>' are the only bytes that setting bit 1 makes '>'.
+  const auto brackets = [](__m128i block) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>'))));
+  };
+  const auto escape = [&](unsigned stops) {
+    for (; stops != 0; stops &= stops - 1) {
+      const int k = __builtin_ctz(stops);
       if (KeepsBracket(p + k)) continue;
       std::memcpy(o + k, p[k] == '<' ? "&lt;" : "&gt;", 4);
       o += 3;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k + 1),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 1)));
     }
-    p += 16;
-    o += 16;
+  };
+  for (; end - p >= 16; p += 16, o += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+    escape(brackets(block));
   }
-  o -= p - end;
+  // The last block holds fewer than sixteen bytes of the text.
+  if (p < end) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+    escape(brackets(block) & ((1u << (end - p)) - 1));
+    o += end - p;
+  }
 #else
   for (; p < end; ++p) {
     if ((*p != '<' && *p != '>') || KeepsBracket(p)) {
@@ -84,10 +94,10 @@ int EscapeBrackets(const char* source, char* page) {
 
 // A segment took the page past the document capacity: the pass ends, and
 // the page is made anew.
-int PageFull(int length, const char* source, char* page) {
+int PageFull(int length, const char* source, int known, char* page) {
   ShowMessage(JobMessage::kInlinePageFull,
               {.count = static_cast<unsigned>(length), .limit = static_cast<unsigned>(Limits().document)});
-  return EscapeBrackets(source, page);
+  return EscapeBrackets(source, known, page);
 }
 
 }  // namespace
@@ -124,12 +134,12 @@ static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
       if (split.plain != 0) {
         ConvertSegment(line + q, split.plain, kPlainSegment, lineKind, out);
         q += split.plain;
-        if (out.Length() > limits.document) return PageFull(out.Length(), source, page);
+        if (out.Length() > limits.document) return PageFull(out.Length(), source, position, page);
       }
       if (split.length != 0) {
         ConvertSegment(line + q, split.length, split.kind, lineKind, out);
         q += split.length;
-        if (out.Length() > limits.document) return PageFull(out.Length(), source, page);
+        if (out.Length() > limits.document) return PageFull(out.Length(), source, position, page);
       }
     }
     if (i > limits.highestLine) {

@@ -139,6 +139,31 @@ TEST(ConvertAnchor, TargetsAreReadWholeWhereverTheyStart) {
   }
 }
 
+TEST(ConvertAnchor, LinksOntoLittleRoomAreCutWhereTheRoomEnds) {
+  // A sink with less room than the longest link takes the appends that test
+  // their room: the same bytes as with room enough, cut at the room, and
+  // nothing written past it (the buffer is exactly the room).
+  const std::string segments[] = {
+      Sjis(u8"<電話<1:03-1234-5678>"),
+      test::Cat({"<", std::string(40, 'l'), "<2:", std::string(30, 'm'), "@c.jp>"}),
+      "<a b<x.htm?p=1&q=\"2\">",
+      "<P.JPG<#:tel.htm>",
+  };
+  for (const std::string& segment : segments) {
+    const std::string full = Anchor(segment);
+    const int n = static_cast<int>(full.size());
+    for (int room : {1, 2, 12, n - 1, n, n + 1, 2 * n}) {
+      std::string buffer(static_cast<std::size_t>(room), '\0');
+      ByteSink out(buffer.data(), room);
+      ConsoleCapture console;
+      const int appended = ConvertAnchor(segment.data(), static_cast<int>(segment.size()), out);
+      EXPECT_EQ(appended, out.Length());
+      EXPECT_EQ(std::string(out.Data(), static_cast<std::size_t>(out.Length())), full.substr(0, room - 1))
+          << test::Utf8(segment) << " in " << room;
+    }
+  }
+}
+
 TEST(ConvertAnchor, EscapedTargetsAreWrittenWhole) {
   // The limit counts the segment: 984 bytes of quotes still convert, and
   // the anchor is six times as long.
@@ -200,7 +225,7 @@ TEST(ConvertAnchor, LabelOfSpacesKeepsItsTextAtTheEscapingLimit) {
     EXPECT_EQ(out, "<A HREF=\".\">" + c.label + "</A>") << c.spaces;
     EXPECT_EQ(console.bytes(), c.console) << c.spaces;
   }
-  EXPECT_EQ(Anchor("<" + std::string(169, ' ') + "<.>").size(), 1030u);
+  EXPECT_EQ(Anchor(test::Cat({"<", std::string(169, ' '), "<.>"})).size(), 1030u);
 }
 
 }  // namespace
