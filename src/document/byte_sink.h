@@ -1,6 +1,7 @@
 // The one way output is built: bytes appended to a buffer of fixed room.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -36,6 +37,19 @@ class BasicSink {
       AppendCut(bytes, n);
     }
   }
+  // A literal, built in where it is appended so that its bytes are stored
+  // in place, whatever the compiler makes of the other appends. (An array
+  // that is not a literal is taken up to its NUL, as a view would be.)
+  template <std::size_t N>
+  [[gnu::always_inline]] void Append(const char (&text)[N]) {
+    const std::size_t n = std::char_traits<char>::length(text);
+    if (!kTested || n <= static_cast<std::size_t>(last_ - end_)) [[likely]] {
+      std::memcpy(end_, text, n);
+      end_ += n;
+    } else {
+      AppendCut(text, static_cast<int>(n));
+    }
+  }
   // An empty view may carry no pointer at all, which memcpy must not see.
   void Append(std::string_view s) {
     if (!s.empty()) Append(s.data(), static_cast<int>(s.size()));
@@ -55,6 +69,16 @@ class BasicSink {
   // whose room was tested for everything the writer stores, blocks and all.
   char* End() const requires(!kTested) { return end_; }
   void Grow(int n) requires(!kTested) { end_ += n; }
+
+  // Appends n bytes sixteen at a time, for runs of a few dozen bytes where
+  // the copy's tests would cost more than the copy: stores reach up to 15
+  // bytes past them, inside the room tested, and loads up to 15 bytes past
+  // `bytes + n`, which must be readable (see BlockReadableAt; hence no
+  // address-sanitizer checks).
+  __attribute__((no_sanitize("address"))) void AppendBlocks(const char* bytes, int n) requires(!kTested) {
+    for (int k = 0; k < n; k += 16) std::memcpy(end_ + k, bytes + k, 16);
+    end_ += n;
+  }
 
   // A NUL after the bytes (not counted); returns their length.
   int Terminate() {
@@ -121,6 +145,11 @@ class BasicSink {
   char* end_;
   char* last_;  // where the room's NUL goes
 };
+
+// Whether the 16 bytes from p lie on the page of memory that holds p
+// (4 KiB, the smallest page the hosts use): a load of them can then not
+// fault when p can be read.
+inline bool BlockReadableAt(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 16; }
 
 using ByteSink = BasicSink<true>;
 using UntestedSink = BasicSink<false>;

@@ -1,6 +1,5 @@
 #include "inline/convert_anchor.h"
 
-#include <cstdint>
 #include <cstring>
 
 #include "console/job_messages.h"
@@ -143,16 +142,11 @@ template <typename Sink>
   out.Append(converted + labelStart, labelEnd - labelStart);
 }
 
-// A run of the segment: on a tested sink as any append; on an untested one
-// sixteen bytes at a time, which stores up to 15 bytes past the run, inside
-// the room tested, and loads up to 15 bytes past it, on the segment's page
-// of memory as the caller made sure (hence no address-sanitizer checks).
+// A run of the segment: on a tested sink as any append, on an untested one
+// by blocks (the caller has made sure that the block after the segment can
+// be read).
 void AppendRun(ByteSink& out, const char* run, int n) { out.Append(run, n); }
-__attribute__((no_sanitize("address"))) void AppendRun(UntestedSink& out, const char* run, int n) {
-  char* const o = out.End();
-  for (int k = 0; k < n; k += 16) std::memcpy(o + k, run + k, 16);
-  out.Grow(n);
-}
+void AppendRun(UntestedSink& out, const char* run, int n) { out.AppendBlocks(run, n); }
 
 template <typename Sink>
 [[gnu::always_inline]] inline void WriteLink(const Link& link, Sink& out) {
@@ -189,9 +183,7 @@ static_assert(kLinkRoom < kLineOutRoom);
 
 }  // namespace
 
-// Out of line: built into the pass, it grows the pass past what the
-// compiler then builds the other converters into.
-[[gnu::noinline]] int ConvertAnchor(const char* segment, int length, ByteSink& out) {
+int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   if (length > kAnchorLimit) {
     ShowMessage(JobMessage::kAnchorDropped, {.count = static_cast<unsigned>(length), .limit = kAnchorLimit});
     return 0;
@@ -232,7 +224,7 @@ static_assert(kLinkRoom < kLineOutRoom);
   // Where the sink has room for the longest link, it is tested once; the
   // runs are then copied by blocks, unless the block after the segment's
   // end could lie on the next page of memory, which need not be there.
-  if (out.Room() >= kLinkRoom && (reinterpret_cast<std::uintptr_t>(segment + length) & 4095) <= 4096 - 16) {
+  if (out.Room() >= kLinkRoom && BlockReadableAt(segment + length)) {
     UntestedSink fast(out);
     WriteLink(link, fast);
     out = ByteSink(fast);

@@ -1,6 +1,7 @@
 #include "inline/convert_image_link.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "console/job_messages.h"
 #include "document/byte_search.h"
@@ -29,17 +30,52 @@ bool HasImageEnding(const char* segment, int length) {
 // fits where a segment's result goes.
 static_assert(12 + kAttributeGrowth * (kImageLimit - 2) < kLineOutRoom);
 
-// A name with a two-byte character in it is no file name the handsets take.
-// Only a byte from 0x80 up can begin one, so only those are tested.
-bool HoldsTwoByteChar(const char* p, int n) {
+// What the rules ask of a name's bytes.
+struct NameBytes {
+  bool twoByte = false;  // a two-byte character: no file name the handsets take
+  bool entity = false;   // an '&' or '"', which the tag writes as entities
+};
+
+// Only a byte from 0x80 up can begin a two-byte character, so only those
+// are tested, found by the same scan as the bytes written as entities.
+unsigned NameStops(const char* block) { return HighBytes(block) | ByteMatches<'&', '"'>(block); }
+
+NameBytes ReadName(const char* p, int n) {
+  NameBytes found;
   const char* const end = p + n;
-  BlockScan<HighBytes> scan(p);
+  BlockScan<NameStops> scan(p);
   for (;; ++p) {
     p = scan.Next(p, end);
-    if (p == end) return false;
-    if (IsTwoByteChar(p)) return true;
+    if (p == end) return found;
+    if (*p == '&' || *p == '"') {
+      found.entity = true;
+    } else if (IsTwoByteChar(p)) {
+      found.twoByte = true;
+      return found;
+    }
   }
 }
+
+// The name keeps its spaces; only what could end the value or hide an
+// entity is written as an entity.
+template <typename Sink>
+[[gnu::always_inline]] inline void WriteImage(const char* name, int nameLength, bool entity, Sink& out) {
+  out.Append("<IMG SRC=\"");
+  if (!entity) {
+    if constexpr (std::is_same_v<Sink, UntestedSink>) {
+      out.AppendBlocks(name, nameLength);
+    } else {
+      out.Append(name, nameLength);
+    }
+  } else {
+    EscapeAttribute(name, nameLength, out);
+  }
+  out.Append("\">");
+}
+
+// The most an image tag appends, and the 15 bytes a block copy stores past it.
+constexpr int kImageRoom = 12 + kAttributeGrowth * (kImageLimit - 2) + 15;
+static_assert(kImageRoom < kLineOutRoom);
 
 }  // namespace
 
@@ -50,17 +86,22 @@ int ConvertImageLink(const char* segment, int length, ByteSink& out) {
   }
   // Tested in this order, the segment ends in '>', which pairs with nothing:
   // the search for a two-byte character needs no byte after it.
+  if (!HasImageEnding(segment, length)) return EscapePlainText(segment, length, out, 0);
   const char* name = segment + 1;
   const int nameLength = length - 2;
-  if (!HasImageEnding(segment, length) || HoldsTwoByteChar(name, length - 1) || HasScriptScheme(name, nameLength)) {
-    return EscapePlainText(segment, length, out, 0);
-  }
-  // The name keeps its spaces; only what could end the value or hide an
-  // entity is written as an entity.
+  const NameBytes bytes = ReadName(name, length - 1);
+  if (bytes.twoByte || HasScriptScheme(name, nameLength)) return EscapePlainText(segment, length, out, 0);
   const int start = out.Length();
-  out.Append("<IMG SRC=\"");
-  EscapeAttribute(name, nameLength, out);
-  out.Append("\">");
+  // Where the sink has room for the longest tag, it is tested once, and the
+  // name is copied by blocks unless the block after the segment could lie
+  // on the next page of memory, which need not be there.
+  if (out.Room() >= kImageRoom && BlockReadableAt(segment + length)) {
+    UntestedSink fast(out);
+    WriteImage(name, nameLength, bytes.entity, fast);
+    out = ByteSink(fast);
+  } else {
+    WriteImage(name, nameLength, bytes.entity, out);
+  }
   return out.Length() - start;
 }
 

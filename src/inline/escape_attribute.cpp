@@ -6,8 +6,10 @@
 
 namespace tamsek {
 
-template <bool kTested>
-int EscapeAttribute(const char* value, int length, BasicSink<kTested>& out) {
+namespace {
+
+template <typename Sink>
+int Escape(const char* value, int length, Sink& out) {
   const int start = out.Length();
   const char* run = value;
   const char* const end = value + length;
@@ -23,11 +25,13 @@ int EscapeAttribute(const char* value, int length, BasicSink<kTested>& out) {
   return out.Length() - start;
 }
 
-template int EscapeAttribute(const char* value, int length, ByteSink& out);
-template int EscapeAttribute(const char* value, int length, UntestedSink& out);
+}  // namespace
 
-bool HasScriptScheme(const char* value, int length) {
-  // Most addresses are ruled out by their first letter.
+int EscapeAttribute(const char* value, int length, ByteSink& out) { return Escape(value, length, out); }
+int EscapeAttribute(const char* value, int length, UntestedSink& out) { return Escape(value, length, out); }
+
+bool detail::MatchesScriptScheme(const char* value, int length) {
+  // Most of the rest are ruled out by their first letter.
   int first = 0;
   while (first < length && static_cast<unsigned char>(value[first]) < 0x21) ++first;
   if (first == length) return false;

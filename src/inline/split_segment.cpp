@@ -4,6 +4,22 @@
 
 namespace tamsek {
 
+namespace {
+
+// The brackets of the aligned 16-byte block at `block` as bits: '<' and '>'
+// are the only bytes that setting bit 1 makes '>', one compare for both.
+__attribute__((no_sanitize("address"))) inline unsigned Brackets(const char* block) {
+#if defined(__SSE2__)
+  const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(2)), _mm_set1_epi8('>'))));
+#else
+  return ByteMatches<'<', '>'>(block);
+#endif
+}
+
+}  // namespace
+
 // Neither '<' nor '>' can be either byte of a two-byte character, so plain
 // byte searches find exactly the brackets a scan stepping over pairs finds.
 Split SplitSegment(const char* rest, int restLength) {
@@ -16,7 +32,7 @@ Split SplitSegment(const char* rest, int restLength) {
   const char* last = nullptr;
   int opens = 0;
   const char* gt = rest;
-  BlockScan<ByteMatches<'<', '>'>> scan(rest);
+  BlockScan<Brackets> scan(rest);
   for (;; ++gt) {
     gt = scan.Next(gt, end);
     if (gt == end) return {.plain = restLength};

@@ -57,6 +57,8 @@ TEST(ConvertImageLink, GifAndJpgNamesWithoutTwoByteCharacters) {
       // A lead byte with no trail byte after it is a single byte.
       {"<a\x81.gif>", "<IMG SRC=\"a\x81.gif\">"},
       {Sjis(u8"<a.gif字>"), Sjis(u8"&lt;a.gif字&gt;")},
+      // An entity before a two-byte character does not make it a name.
+      {Sjis(u8"<a&\"字.gif>"), Sjis(u8"&lt;a&\"字.gif&gt;")},
   };
   for (const auto& c : cases) {
     ConsoleCapture console;
@@ -80,6 +82,25 @@ TEST(ConvertImageLink, TwoByteCharactersAreFoundAtEveryPlaceOfTheName) {
       name = std::string(20, '-');
       name[k] = single;
       EXPECT_EQ(Image("<" + name + ".gif>"), "<IMG SRC=\"" + name + ".gif\">") << k << ' ' << int(single);
+    }
+  }
+}
+
+TEST(ConvertImageLink, TagsOntoLittleRoomAreCutWhereTheRoomEnds) {
+  // A sink with less room than the longest tag takes the appends that test
+  // their room: the same bytes as with room enough, cut at the room, and
+  // nothing written past it (the buffer is exactly the room).
+  const std::string segments[] = {"<photo.gif>", "<" + std::string(40, 'n') + ".jpg>", "<a&b\".gif>"};
+  for (const std::string& segment : segments) {
+    const std::string full = Image(segment);
+    const int n = static_cast<int>(full.size());
+    for (int room : {1, 2, 11, n - 1, n, n + 1, 2 * n}) {
+      std::string buffer(static_cast<std::size_t>(room), '\0');
+      ByteSink out(buffer.data(), room);
+      const int appended = ConvertImageLink(segment.data(), static_cast<int>(segment.size()), out);
+      EXPECT_EQ(appended, out.Length());
+      EXPECT_EQ(std::string(out.Data(), static_cast<std::size_t>(out.Length())), full.substr(0, room - 1))
+          << segment << " in " << room;
     }
   }
 }
