@@ -9,7 +9,8 @@
 
 namespace tamsek {
 
-void ClassifyLines(JobBuffers& job) {
+// Out of line, as the layout pass (there), for the registers of its loop.
+[[gnu::noinline]] void ClassifyLines(JobBuffers& job) {
   char* kinds = job.LineKinds;
   LinesAbove above;
   int lines = 0;

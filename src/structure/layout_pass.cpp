@@ -10,7 +10,9 @@ namespace tamsek {
 
 static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
 
-int LayoutPass(JobBuffers& job, const char* source, char* page) {
+// Out of line: built into the job, whose registers the other passes hold,
+// the loop keeps its sink and line number on the stack.
+[[gnu::noinline]] int LayoutPass(JobBuffers& job, const char* source, char* page) {
   const JobLimits& limits = Limits();
   const auto limit = static_cast<unsigned>(limits.document);
   ByteSink out(page, kPageRoom);
