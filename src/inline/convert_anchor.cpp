@@ -37,15 +37,19 @@ struct TargetBytes {
 
 // Sixteen bytes at a time: the kinds of byte of each block as bits, kept
 // where they lie in the target. Only a byte from 0x80 up can begin a
-// two-byte character, so only those are looked at one by one.
-TargetBytes ReadTarget(const char* target, int n) {
+// two-byte character, so only those are looked at one by one. Where the
+// block after the target can be read, the blocks start at the target, so
+// a short one takes one block wherever it lies; else they are the aligned
+// blocks around it, which never cross a page of memory. Bytes outside the
+// target are loaded but never used (hence no address-sanitizer checks).
+__attribute__((no_sanitize("address"))) TargetBytes ReadTarget(const char* target, int n, bool readableAfter) {
   TargetBytes found;
   const char* const end = target + n;
-  const char* block = AlignedBlock(target);
+  const char* block = readableAfter ? target : AlignedBlock(target);
   unsigned in = 0xffffu << (target - block) & 0xffffu;  // the bytes of the target
   for (; block < end; block += 16, in = 0xffffu) {
     if (end - block < 16) in &= (1u << (end - block)) - 1;
-    const __m128i b = LoadBlock(block);
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
     const auto is = [b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
     const auto bits = [in](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)) & in; };
     // Digits and ':' are 0x30 to 0x3A.
@@ -54,7 +58,8 @@ TargetBytes ReadTarget(const char* target, int n) {
     found.other |= ~bits(_mm_or_si128(_mm_or_si128(digitOrColon, is('-')), _mm_or_si128(is('#'), is('*')))) & in;
     found.at |= bits(is('@'));
     found.dot |= bits(is('.'));
-    found.entity |= bits(_mm_or_si128(is('&'), is('"')));
+    // '&' and '"' are the only bytes that setting bit 2 makes '&'.
+    found.entity |= bits(_mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(4)), _mm_set1_epi8('&')));
     for (unsigned high = bits(b); high != 0; high &= high - 1) {
       found.twoByte |= IsTwoByteChar(block + __builtin_ctz(high));
     }
@@ -64,7 +69,7 @@ TargetBytes ReadTarget(const char* target, int n) {
 
 #else
 
-TargetBytes ReadTarget(const char* target, int n) {
+TargetBytes ReadTarget(const char* target, int n, bool) {
   TargetBytes found;
   for (int k = 0; k < n; ++k) {
     const char c = target[k];
@@ -200,7 +205,10 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   const int targetLength = end - inner - 1;
   // An '@' makes a mail address wherever it stands; else one byte that is
   // not a digit, '-', '#', '*' or ':' makes a page address.
-  const TargetBytes bytes = ReadTarget(target, targetLength);
+  // Where the block after the segment can be read, the target is read and
+  // the link's runs copied by blocks that start where they start.
+  const bool readableAfter = BlockReadableAt(segment + length);
+  const TargetBytes bytes = ReadTarget(target, targetLength, readableAfter);
   if (bytes.twoByte) return EscapePlainText(segment, length, out, 0);
   const int kind = bytes.at ? kMail : bytes.other ? kPage : kTelephone;
   if (kind == kPage && !bytes.dot) return EscapePlainText(segment, length, out, 0);
@@ -224,7 +232,7 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   // Where the sink has room for the longest link, it is tested once; the
   // runs are then copied by blocks, unless the block after the segment's
   // end could lie on the next page of memory, which need not be there.
-  if (out.Room() >= kLinkRoom && BlockReadableAt(segment + length)) {
+  if (out.Room() >= kLinkRoom && readableAfter) {
     UntestedSink fast(out);
     WriteLink(link, fast);
     out = ByteSink(fast);

@@ -41,7 +41,9 @@ int ConvertSegment(const char* segment, int length, int kind, char lineKind, Byt
 bool KeepsBracket(const char* p) { return *p == '<' && (p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0'); }
 
 // The first `known` bytes of the source hold no NUL: only the rest is measured.
-int EscapeBrackets(const char* source, int known, char* page) {
+// Out of line: it is reached only past a message, a path the compiler
+// takes as seldom run and would build into the pass for size, not speed.
+[[gnu::noinline]] int EscapeBrackets(const char* source, int known, char* page) {
   const char* const end = source + known + std::strlen(source + known);
   const char* p = source;
   char* o = page;

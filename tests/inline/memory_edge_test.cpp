@@ -32,9 +32,10 @@ class PageBeforeAGap {
   PageBeforeAGap(const PageBeforeAGap&) = delete;
   PageBeforeAGap& operator=(const PageBeforeAGap&) = delete;
 
-  // The segment placed so that the NUL after it is the page's last byte.
-  const char* Place(const std::string& segment) {
-    char* at = base_ + size_ - 1 - segment.size();
+  // The segment placed so that the NUL after it is `before` bytes before
+  // the page's last byte.
+  const char* Place(const std::string& segment, std::size_t before = 0) {
+    char* at = base_ + size_ - 1 - before - segment.size();
     std::memcpy(at, segment.data(), segment.size());
     at[segment.size()] = '\0';
     return at;
@@ -46,10 +47,10 @@ class PageBeforeAGap {
 };
 
 template <typename Convert>
-std::string AtTheEdge(PageBeforeAGap& memory, const std::string& segment, Convert convert) {
+std::string AtTheEdge(PageBeforeAGap& memory, const std::string& segment, Convert convert, std::size_t before = 0) {
   char room[kLineOutRoom];
   ByteSink out(room, sizeof room);
-  convert(memory.Place(segment), static_cast<int>(segment.size()), out);
+  convert(memory.Place(segment, before), static_cast<int>(segment.size()), out);
   return std::string(out.Data(), static_cast<std::size_t>(out.Length()));
 }
 
@@ -71,10 +72,23 @@ TEST(MemoryEdge, SegmentsEndingAtUnreadableMemoryConvertAsAnywhereElse) {
       ASSERT_EQ(AtTheEdge(memory, text, convert), test::ConvertSegmentWith(text, convert)) << length;
     }
   }
-  const std::string links[] = {"<a b>", "<map.gif>", "<x y<p1.htm>", "<t<1:03-1234>", "<m<a@b.jp>", "<a>b<c.htm>"};
+  // Links copy and read their runs by blocks that start where the runs
+  // start, where the block after the segment lies on its page: so each is
+  // also placed at every distance from the page's end up to two blocks.
+  const std::string links[] = {"<a b>",
+                               "<map.gif>",
+                               "<x y<p1.htm>",
+                               "<t<1:03-1234>",
+                               "<m<a@b.jp>",
+                               "<a>b<c.htm>",
+                               "<" + std::string(20, 'l') + "<2:" + std::string(20, 'm') + "@c.jp>"};
   for (const std::string& link : links) {
-    ASSERT_EQ(AtTheEdge(memory, link, ConvertAnchor), test::ConvertSegmentWith(link, ConvertAnchor)) << link;
-    ASSERT_EQ(AtTheEdge(memory, link, ConvertImageLink), test::ConvertSegmentWith(link, ConvertImageLink)) << link;
+    for (std::size_t before = 0; before <= 32; ++before) {
+      ASSERT_EQ(AtTheEdge(memory, link, ConvertAnchor, before), test::ConvertSegmentWith(link, ConvertAnchor))
+          << link << ' ' << before;
+      ASSERT_EQ(AtTheEdge(memory, link, ConvertImageLink, before), test::ConvertSegmentWith(link, ConvertImageLink))
+          << link << ' ' << before;
+    }
   }
 }
 
