@@ -68,7 +68,8 @@ bool KeepsBracket(const char* p) { return *p == '<' && (p[1] == 'R' || p[1] == '
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 1)));
     }
   };
-  for (; end - p >= 16; p += 16, o += 16) {
+  // Counted, the whole blocks take one test each.
+  for (std::size_t blocks = static_cast<std::size_t>(end - p) / 16; blocks != 0; --blocks, p += 16, o += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
     escape(brackets(block));
