@@ -121,25 +121,31 @@ bool FinishLines(const JobBuffers& job, const char* source, int& position, int& 
   // block the first line begins in.
   char* o = lineAt - (line - b);
   const auto placeOf = [&](const char* q) { return o + (q - b); };
+  // Ends the scan before the line: the page holds what came before it.
+  const auto endBeforeLine = [&] {
+    out.CutTo(static_cast<int>(lineAt - page));
+    position = static_cast<int>(line - source);
+    lineNumber = i;
+    return false;
+  };
   CopyBlock(lineAt, line);
   unsigned stops = PageStops(b) & (~0u << (line - b));
   for (;;) {
-    while (stops == 0) {
-      b += 16;
-      o += 16;
-      if (b >= limit) break;
-      stops = PageStops(b);
-      CopyBlock(o, b);
+    // A line that reaches the limit is longer than a line may be: what was
+    // stored of it is taken back, and the line extraction cuts it into
+    // pieces. (A test and a loop after it, not one loop: so GCC lays the
+    // blocks without stops out with no jump more for each.)
+    if (stops == 0) {
+      do {
+        b += 16;
+        o += 16;
+        if (b >= limit) return endBeforeLine();
+        stops = PageStops(b);
+        CopyBlock(o, b);
+      } while (stops == 0);
     }
-    const char* const p = b + (stops != 0 ? __builtin_ctz(stops) : 0);
-    if (stops == 0 || p >= limit) {
-      // A longer line: what was stored of it is taken back, and the line
-      // extraction cuts it into pieces.
-      out.CutTo(static_cast<int>(lineAt - page));
-      position = static_cast<int>(line - source);
-      lineNumber = i;
-      return false;
-    }
+    const char* const p = b + __builtin_ctz(stops);
+    if (p >= limit) return endBeforeLine();
     stops &= stops - 1;
     switch (*p) {
       case '\n':
@@ -148,12 +154,7 @@ bool FinishLines(const JobBuffers& job, const char* source, int& position, int& 
         block = IsBlockLine(job, i);
         limit = line + kLineCapacity;
         lineAt = placeOf(line);
-        if (lineAt > lastLine) {
-          out.CutTo(static_cast<int>(lineAt - page));
-          position = static_cast<int>(line - source);
-          lineNumber = i;
-          return false;
-        }
+        if (lineAt > lastLine) return endBeforeLine();
         continue;
       case '\0': {
         char* end = placeOf(p);
