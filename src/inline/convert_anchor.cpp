@@ -203,11 +203,11 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
 
   const char* target = segment + inner + 1;
   const int targetLength = end - inner - 1;
+  // Where the block after the segment can be read, the target is read and
+  // the link's runs are copied by blocks that start where they start.
+  const bool readableAfter = BlockReadableAt(segment + length);
   // An '@' makes a mail address wherever it stands; else one byte that is
   // not a digit, '-', '#', '*' or ':' makes a page address.
-  // Where the block after the segment can be read, the target is read and
-  // the link's runs copied by blocks that start where they start.
-  const bool readableAfter = BlockReadableAt(segment + length);
   const TargetBytes bytes = ReadTarget(target, targetLength, readableAfter);
   if (bytes.twoByte) return EscapePlainText(segment, length, out, 0);
   const int kind = bytes.at ? kMail : bytes.other ? kPage : kTelephone;
