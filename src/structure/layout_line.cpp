@@ -25,8 +25,7 @@ bool StartsWith(const char* text, int length, std::string_view piece) {
 }
 
 // One line of a right-aligned or centred run.
-template <typename Sink>
-void AlignedLine(Sink& out, const char* text, int length, char* kinds, int i) {
+void AlignedLine(UntestedSink& out, const char* text, int length, char* kinds, int i) {
   const char x = kinds[i];
   const std::string_view word = x == kRightAlignedLine ? "RIGHT"sv : "CENTER"sv;
   const char next = KindAt(kinds, i + 1);
@@ -53,8 +52,9 @@ void AlignedLine(Sink& out, const char* text, int length, char* kinds, int i) {
   }
 }
 
-template <typename Sink>
-int Layout(JobBuffers& job, int i, const char* text, int length, Sink& out) {
+}  // namespace
+
+int LayoutLine(JobBuffers& job, int i, const char* text, int length, UntestedSink& out) {
   char* kinds = job.LineKinds;
   const int start = out.Length();
 
@@ -145,21 +145,6 @@ int Layout(JobBuffers& job, int i, const char* text, int length, Sink& out) {
       break;
   }
   return out.Length() - start;
-}
-
-// The most tags a line gets: the page head and the title's end.
-constexpr int kLineTagsRoom = 48;
-
-}  // namespace
-
-int LayoutLine(JobBuffers& job, int i, const char* text, int length, ByteSink& out) {
-  // Where the line with its tags surely fits, its room is tested once
-  // rather than for every tag.
-  if (out.Room() < length + kLineTagsRoom) return Layout(job, i, text, length, out);
-  UntestedSink fast(out);
-  const int n = Layout(job, i, text, length, fast);
-  out = ByteSink(fast);
-  return n;
 }
 
 }  // namespace tamsek

@@ -8,14 +8,17 @@
 
 namespace tamsek {
 
-static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
+// A line is begun only while the page is within the document capacity, and
+// the longest line (a piece of kLineCapacity + 1 bytes) and its tags fit
+// after it: the page is written with no test of its room at each append.
+static_assert(kLargeDocumentCapacity + kLineCapacity + 1 + kLineTagsRoom <= kPageRoom);
 
 // Out of line: built into the job, whose registers the other passes hold,
 // the loop keeps its sink and line number on the stack.
 [[gnu::noinline]] int LayoutPass(JobBuffers& job, const char* source, char* page) {
   const JobLimits& limits = Limits();
   const auto limit = static_cast<unsigned>(limits.document);
-  ByteSink out(page, kPageRoom);
+  UntestedSink out(page, kPageRoom);
   int position = 0;
   bool continued = false;  // the line before was a piece of a longer one
   int lineStart = 0;       // where the line of the pieces began
@@ -27,8 +30,7 @@ static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
     const int length = line[n - 1] == '\n' ? n - 1 : n;
 
     // Laid out straight onto the page, where a line that does not fit is
-    // cut off again: the page room holds the document capacity and the
-    // longest line out after it.
+    // cut off again.
     // A line that arrives in pieces is copied whole: each piece but the
     // last is over-long anyway, and the last one is copied too rather than
     // laid out by a kind that may drop or cut its text, as a piece may

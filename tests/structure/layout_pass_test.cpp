@@ -234,7 +234,7 @@ TEST(LayoutPass, PageLimitDropsALineInPiecesWhole) {
 // The widest tagged line: 25 bytes more than its text.
 TEST(LayoutLine, ReturnsTheLengthOfItsOutput) {
   JobBuffers& job = test::SetUp("", "TCN");
-  ByteSink out(job.LineOutBuffer, kLineOutRoom);
+  UntestedSink out(job.LineOutBuffer, kLineOutRoom);
   out.Append("x");
   EXPECT_EQ(LayoutLine(job, 1, "ab<C", 4, out), 29);
   EXPECT_EQ(std::string(out.Data(), static_cast<size_t>(out.Length())), "x<DIV ALIGN=\"CENTER\">ab</DIV>\n");
