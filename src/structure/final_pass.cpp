@@ -179,7 +179,8 @@ bool FinishLines(const JobBuffers& job, const char* source, int& position, int& 
 
 }  // namespace
 
-int FinalPass(JobBuffers& job, const char* source, char* page) {
+// Out of line, as the layout pass, for the registers of its scan.
+[[gnu::noinline]] int FinalPass(JobBuffers& job, const char* source, char* page) {
   ByteSink out(page, kPageRoom);
   int position = 0;
   for (int i = 0;; ++i) {
