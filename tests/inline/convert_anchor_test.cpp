@@ -153,12 +153,8 @@ TEST(ConvertAnchor, LinksOntoLittleRoomAreCutWhereTheRoomEnds) {
     const std::string full = Anchor(segment);
     const int n = static_cast<int>(full.size());
     for (int room : {1, 2, 12, n - 1, n, n + 1, 2 * n}) {
-      std::string buffer(static_cast<std::size_t>(room), '\0');
-      ByteSink out(buffer.data(), room);
       ConsoleCapture console;
-      const int appended = ConvertAnchor(segment.data(), static_cast<int>(segment.size()), out);
-      EXPECT_EQ(appended, out.Length());
-      EXPECT_EQ(std::string(out.Data(), static_cast<std::size_t>(out.Length())), full.substr(0, room - 1))
+      EXPECT_EQ(test::ConvertOnto(room, segment, ConvertAnchor), full.substr(0, room - 1))
           << test::Utf8(segment) << " in " << room;
     }
   }

@@ -95,11 +95,7 @@ TEST(ConvertImageLink, TagsOntoLittleRoomAreCutWhereTheRoomEnds) {
     const std::string full = Image(segment);
     const int n = static_cast<int>(full.size());
     for (int room : {1, 2, 11, n - 1, n, n + 1, 2 * n}) {
-      std::string buffer(static_cast<std::size_t>(room), '\0');
-      ByteSink out(buffer.data(), room);
-      const int appended = ConvertImageLink(segment.data(), static_cast<int>(segment.size()), out);
-      EXPECT_EQ(appended, out.Length());
-      EXPECT_EQ(std::string(out.Data(), static_cast<std::size_t>(out.Length())), full.substr(0, room - 1))
+      EXPECT_EQ(test::ConvertOnto(room, segment, ConvertImageLink), full.substr(0, room - 1))
           << segment << " in " << room;
     }
   }

@@ -2,6 +2,8 @@
 // left behind, with the console bytes it wrote.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,6 +19,18 @@ inline std::string Cat(std::initializer_list<std::string_view> parts) {
   std::string s;
   for (std::string_view p : parts) s += p;
   return s;
+}
+
+// What `convert` appends to a sink of exactly `room` bytes (the last kept
+// for its NUL), checking that it counts what it appended.
+template <typename Convert>
+std::string ConvertOnto(int room, std::string_view segment, Convert convert) {
+  std::string buffer(static_cast<std::size_t>(room), '\0');
+  ByteSink out(buffer.data(), room);
+  const int appended = convert(segment.data(), static_cast<int>(segment.size()), out);
+  if (appended != out.Length())
+    ADD_FAILURE() << "returned " << appended << " for " << out.Length() << " bytes appended";
+  return std::string(out.Data(), static_cast<std::size_t>(out.Length()));
 }
 
 // The yellow sequence and a limit message of the inline converters.
