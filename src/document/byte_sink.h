@@ -146,10 +146,12 @@ class BasicSink {
   char* last_;  // where the room's NUL goes
 };
 
-// Whether the 16 bytes from p lie on the page of memory that holds p
-// (4 KiB, the smallest page the hosts use): a load of them can then not
-// fault when p can be read.
-inline bool BlockReadableAt(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 16; }
+// Whether the n bytes from p (16 unless said) lie on the page of memory
+// that holds p (4 KiB, the smallest page the hosts use): a load of them can
+// then not fault when p can be read.
+inline bool BlockReadableAt(const char* p, int n = 16) {
+  return (reinterpret_cast<std::uintptr_t>(p) & 4095) <= static_cast<std::uintptr_t>(4096 - n);
+}
 
 using ByteSink = BasicSink<true>;
 using UntestedSink = BasicSink<false>;

@@ -1,6 +1,5 @@
 #include "inline/escape_plain_text.h"
 
-#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -111,7 +110,7 @@ constexpr int kShortSegment = kEscapeLimit / 6;
 template <char... Bytes>
 __attribute__((no_sanitize("address"))) inline int EscapeShort(const char* text, int length, UntestedSink& out) {
   alignas(16) char copy[kShortSegment + 32];
-  if ((reinterpret_cast<std::uintptr_t>(text + length) & 4095) > 4096 - 32) {
+  if (!BlockReadableAt(text + length, 32)) {
     std::memcpy(copy, text, static_cast<std::size_t>(length));
     std::memset(copy + length, 0, 32);
     text = copy;
