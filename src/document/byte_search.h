@@ -29,6 +29,13 @@ inline unsigned MatchMask(__m128i block) {
 
 }  // namespace detail
 
+// Bit k set where byte k of `block` is '<' or '>': they are the only bytes
+// that setting bit 1 makes '>', so one compare finds both.
+inline unsigned BracketMask(__m128i block) {
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>'))));
+}
+
 // The first byte in [p, end) that is one of Bytes, or end. Reads whole
 // aligned 16-byte blocks, which never cross a page: the bytes of the block
 // around p and end that lie outside the range are read but not looked at,

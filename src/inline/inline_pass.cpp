@@ -53,11 +53,6 @@ bool KeepsBracket(const char* p) { return *p == '<' && (p[1] == 'R' || p[1] == '
   // three, and that rest is stored again there; the brackets of a block are
   // found once. Loads and stores reach up to 31 bytes past what counts,
   // inside the page buffers (below).
-  // '<' and '>' are the only bytes that setting bit 1 makes '>'.
-  const auto brackets = [](__m128i block) {
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('>'))));
-  };
   const auto escape = [&](unsigned stops) {
     for (; stops != 0; stops &= stops - 1) {
       const int k = __builtin_ctz(stops);
@@ -72,13 +67,13 @@ bool KeepsBracket(const char* p) { return *p == '<' && (p[1] == 'R' || p[1] == '
   for (std::size_t blocks = static_cast<std::size_t>(end - p) / 16; blocks != 0; --blocks, p += 16, o += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
-    escape(brackets(block));
+    escape(BracketMask(block));
   }
   // The last block holds fewer than sixteen bytes of the text.
   if (p < end) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
-    escape(brackets(block) & ((1u << (end - p)) - 1));
+    escape(BracketMask(block) & ((1u << (end - p)) - 1));
     o += end - p;
   }
 #else

@@ -6,13 +6,10 @@ namespace tamsek {
 
 namespace {
 
-// The brackets of the aligned 16-byte block at `block` as bits: '<' and '>'
-// are the only bytes that setting bit 1 makes '>', one compare for both.
+// The brackets of the aligned 16-byte block at `block` as bits.
 __attribute__((no_sanitize("address"))) inline unsigned Brackets(const char* block) {
 #if defined(__SSE2__)
-  const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(2)), _mm_set1_epi8('>'))));
+  return BracketMask(LoadBlock(block));
 #else
   return ByteMatches<'<', '>'>(block);
 #endif
