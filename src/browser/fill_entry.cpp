@@ -4,8 +4,8 @@
 
 #include "browser/file_table.h"
 #include "document/current_directory.h"
-#include "document/two_byte_char.h"
 #include "platform/host.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 

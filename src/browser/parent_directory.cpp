@@ -1,6 +1,6 @@
 #include "browser/parent_directory.h"
 
-#include "document/two_byte_char.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 

@@ -10,8 +10,8 @@
 #include "console/escapes.h"
 #include "console/locate.h"
 #include "console/texts.h"
-#include "document/two_byte_char.h"
 #include "platform/host.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 

@@ -1,7 +1,7 @@
 #include "browser/shown_text.h"
 
 #include "console/console_sink.h"
-#include "document/two_byte_char.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 

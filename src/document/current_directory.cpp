@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "document/two_byte_char.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "document/cp932.h"
-#include "document/two_byte_char.h"
+#include "text/cp932.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 

@@ -5,7 +5,6 @@
 
 #include "browser/shown_text.h"
 #include "console/job_messages.h"
-#include "document/cp932.h"
 #include "document/current_directory.h"
 #include "document/job_buffers.h"
 #include "document/load_source.h"
@@ -18,6 +17,7 @@
 #include "structure/classify_lines.h"
 #include "structure/final_pass.h"
 #include "structure/layout_pass.h"
+#include "text/cp932.h"
 
 namespace tamsek {
 

@@ -6,9 +6,9 @@
 #include "console/job_messages.h"
 #include "document/byte_search.h"
 #include "document/job_buffers.h"
-#include "document/two_byte_char.h"
 #include "inline/escape_attribute.h"
 #include "inline/escape_plain_text.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 

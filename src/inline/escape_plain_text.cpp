@@ -8,7 +8,7 @@
 
 #include "console/job_messages.h"
 #include "document/byte_search.h"
-#include "document/two_byte_char.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 

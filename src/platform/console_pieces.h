@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "document/two_byte_char.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::host {
 

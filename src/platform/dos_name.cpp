@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "document/two_byte_char.h"
 #include "platform/ascii_case.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::host {
 

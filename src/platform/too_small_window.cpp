@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "console/texts.h"
-#include "document/two_byte_char.h"
 #include "platform/host.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::host {
 

@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
-#include "document/two_byte_char.h"
 #include "inline_fixture.h"
 #include "support/test_support.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 namespace {

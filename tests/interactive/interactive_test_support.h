@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "document/two_byte_char.h"
 #include "support/test_support.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::test {
 

@@ -15,13 +15,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "document/cp932.h"
-#include "document/two_byte_char.h"
 #include "platform/ascii_case.h"
 #include "platform/colourless.h"
 #include "platform/console_pieces.h"
 #include "platform/host.h"
 #include "platform/posix/write_all.h"
+#include "text/cp932.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::host {
 

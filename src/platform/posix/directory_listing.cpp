@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "document/two_byte_char.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_name.h"
 #include "platform/posix/directory_reader.h"
 #include "platform/posix/encoding.h"
 #include "platform/posix/host_name.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::host {
 

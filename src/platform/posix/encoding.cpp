@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 
 namespace tamsek::host {
 

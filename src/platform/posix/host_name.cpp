@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "document/two_byte_char.h"
 #include "platform/posix/encoding.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::host {
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "document/two_byte_char.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_name.h"
 #include "platform/posix/directory_listing.h"
@@ -16,6 +15,7 @@
 #include "platform/posix/encoding.h"
 #include "platform/posix/host_name.h"
 #include "platform/posix/working_directory.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::host {
 

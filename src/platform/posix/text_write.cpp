@@ -11,7 +11,6 @@
 #include <climits>
 #include <cstring>
 
-#include "document/two_byte_char.h"
 #include "platform/host.h"
 #include "platform/host_room.h"
 #include "platform/posix/directory_listing.h"
@@ -20,6 +19,7 @@
 #include "platform/posix/unfinished_page.h"
 #include "platform/posix/write_all.h"
 #include "platform/text_mode.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::host {
 

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "document/two_byte_char.h"
 #include "platform/ascii_case.h"
 #include "platform/host.h"
 #include "platform/posix/host_name.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::host {
 

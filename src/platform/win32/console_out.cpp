@@ -12,7 +12,6 @@
 #include <cwchar>
 #include <string_view>
 
-#include "document/two_byte_char.h"
 #include "platform/colourless.h"
 #include "platform/console_pieces.h"
 #include "platform/host.h"
@@ -20,6 +19,7 @@
 #include "platform/win32/console_modes.h"
 #include "platform/win32/console_screen.h"
 #include "platform/win32/write_all.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::host {
 

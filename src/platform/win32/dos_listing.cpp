@@ -7,11 +7,11 @@
 #include <cstring>
 #include <cwchar>
 
-#include "document/two_byte_char.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_name.h"
 #include "platform/win32/encoding.h"
 #include "platform/win32/host_path.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek::host {
 

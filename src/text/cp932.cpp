@@ -1,9 +1,9 @@
-#include "document/cp932.h"
+#include "text/cp932.h"
 
 #include <algorithm>
 
 #include "cp932_tables.h"  // generated at build time
-#include "document/two_byte_char.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 
