@@ -60,15 +60,27 @@ bool UsageError(const char* text, const char* quoted) {
   return false;
 }
 
+// The argument a failed getopt_long call was looking at: the first that
+// reads as an option from where the call began. Names it stepped over
+// stand before it; the arguments it has moved all stand before `from`.
+const char* OptionArgument(int argc, char** argv, int from) {
+  for (int i = from; i < argc; ++i) {
+    if (argv[i][0] == '-' && argv[i][1] != '\0') return argv[i];
+  }
+  return argv[from < argc ? from : argc - 1];
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, RunOptions& options) {
   opterr = 0;  // the messages are our own, one line each
   optind = 0;  // starts getopt afresh (a test may run the program twice)
-  // '+': the first name ends the options, as the names come after them.
+  // Options anywhere among the names, as GNU tools take them: getopt_long
+  // moves the names after the options ("--" ends them; with POSIXLY_CORRECT
+  // set, the first name does).
   for (;;) {
     const int previous = optind == 0 ? 1 : optind;
-    const int c = getopt_long(argc, argv, "+:qhV", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv, ":qhV", kLongOptions, nullptr);
     if (c == -1) break;
     switch (c) {
       case 'q':
@@ -96,11 +108,11 @@ bool ParseOptions(int argc, char** argv, RunOptions& options) {
         options.each = true;
         break;
       case ':':
-        return UsageError("option needs a value:", argv[previous]);
+        return UsageError("option needs a value:", OptionArgument(argc, argv, previous));
       default: {
         // A long option names itself in argv; a short one is optopt within
         // a cluster such as -qx.
-        const char* arg = argv[previous];
+        const char* arg = OptionArgument(argc, argv, previous);
         if (std::strncmp(arg, "--", 2) == 0) {
           char name[128] = {};
           std::strncpy(name, arg, sizeof name - 1);

@@ -1,4 +1,4 @@
-// The command line: GNU-style options before the names, then the names.
+// The command line: GNU-style options anywhere among the names.
 #pragma once
 
 namespace tamsek {
@@ -20,9 +20,11 @@ struct RunOptions {
 // The exit status of a usage error, as BSD's sysexits calls it.
 inline constexpr int kUsageError = 64;
 
-// Parses the options with getopt_long; options end at the first name or
-// at "--". False after a usage error, which has been told on the standard
-// error in one line.
+// Parses the options with getopt_long, which permutes argv so that the
+// names follow the options, from argv[firstName] on. "--" ends the
+// options; with POSIXLY_CORRECT in the environment the first name does.
+// False after a usage error, which has been told on the standard error in
+// one line.
 bool ParseOptions(int argc, char** argv, RunOptions& options);
 
 }  // namespace tamsek

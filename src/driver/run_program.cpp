@@ -1,5 +1,6 @@
 // The whole run of the program: the options, then the working directory
-// becomes CurrentDirectory, and the number of names chooses the mode.
+// becomes CurrentDirectory, and the number of names chooses the mode:
+// none the browser, one or two a job, more a usage error (--each takes any).
 #include "driver/run_program.h"
 
 #include "console/console_sink.h"
@@ -67,7 +68,16 @@ int RunProgram(int argc, char** argv) {
     host::ErrorRaw(line, sizeof line - 1);
     return kUsageError;
   }
-  const bool browse = !options.each && names != 1 && names != 2;
+  if (!options.each && names > 2) {
+    // What a shell pattern such as *.txt gives: converting one, or the
+    // browser on a terminal that may not be there, is never what was meant.
+    const char line[] =
+        "tamsek: more than two names; use --each to convert each (one name converts it, two are a source and its "
+        "page)\n";
+    host::ErrorRaw(line, sizeof line - 1);
+    return kUsageError;
+  }
+  const bool browse = !options.each && names == 0;
 
   const bool inWorkingDirectory = host::GetWorkingDirectory(CurrentDirectory, kCurrentDirectoryRoom);
   LowerSingleByteLetters(CurrentDirectory);

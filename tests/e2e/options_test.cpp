@@ -41,7 +41,6 @@ TEST(Options, UsageErrorsAreOneLineAndStatus64) {
       {{"--meta=yes", "a.txt"}, "tamsek: option takes no value: '--meta'; try 'tamsek --help'\n"},
       {{"--from=latin1", "a.txt"},
        "tamsek: unknown encoding (utf-8, shift_jis, sjis or cp932): 'latin1'; try 'tamsek --help'\n"},
-      {{"a.txt", "--from"}, ""},  // after a name it is a name: two-name mode
       {{"--from"}, "tamsek: option needs a value: '--from'; try 'tamsek --help'\n"},
       {{"--each"}, "tamsek: --each needs at least one name; try 'tamsek --help'\n"},
   };
@@ -49,11 +48,6 @@ TEST(Options, UsageErrorsAreOneLineAndStatus64) {
     TempDir dir;
     WriteFile(dir / "a.txt", "t\n");
     auto r = RunTamsekApart(dir.path(), c.args);
-    if (c.line.empty()) {
-      EXPECT_EQ(r.status, 0) << c.args[0];
-      EXPECT_TRUE(FileExists(dir / "--from"));
-      continue;
-    }
     EXPECT_EQ(r.status, 64) << c.args[0];
     EXPECT_EQ(r.errors, c.line);
     EXPECT_EQ(r.output, "") << c.args[0];

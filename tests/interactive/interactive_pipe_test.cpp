@@ -61,10 +61,6 @@ TEST(InteractivePipe, FirstScreenThenEscOrTheEndOfInput) {
   EXPECT_EQ(redrawn.status, 1);
   EXPECT_EQ(test::Count(redrawn.output, "\x1b[03;01H"), 2u);
   EXPECT_TRUE(EndsWith(redrawn.output, kQuit));
-  // Three or more names also start the browser; the names are ignored.
-  const test::RunResult three = test::RunTamsek(dir.path(), {"a", "b", "c"}, "");
-  EXPECT_EQ(three.status, 1);
-  EXPECT_EQ(three.output, esc.output);
 }
 
 TEST(InteractivePipe, EnterConvertsAndTheNextListShowsThePageUpToDate) {
