@@ -29,6 +29,7 @@ constexpr MessageForm kForms[] = {
     {JobMessage::kSourceNotUtf8, true, text::kSourceNotUtf8, "line %2$u, column %1$u: not UTF-8"},
     {JobMessage::kSourceNoShiftJis, true, text::kSourceNoShiftJis,
      "line %2$u, column %1$u: %4$s has no Shift-JIS form"},
+    {JobMessage::kSourceUtf16, true, text::kSourceUtf16, "looks like UTF-16; save it as Shift-JIS or UTF-8"},
     {JobMessage::kPageCannotOpen, true, text::kCannotWritePage, "cannot create: %4$s"},
     {JobMessage::kPageWriteFailed, true, text::kPageWriteFailed, "cannot write: %4$s"},
     {JobMessage::kPageIsSource, true, text::kPageIsSource, "is the source itself; not replaced"},

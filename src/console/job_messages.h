@@ -12,6 +12,7 @@ enum class JobMessage {
   kSourceEmpty,
   kSourceNotUtf8,
   kSourceNoShiftJis,
+  kSourceUtf16,
   kPageCannotOpen,
   kPageWriteFailed,
   kPageIsSource,

@@ -52,6 +52,16 @@ inline constexpr FixedText kSourceNotUtf8{
 inline constexpr FixedText kSourceNoShiftJis{
     "\xb4\xd7\xb0:Shift-JIS\x82\xc9\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xc5\x82\xb7 %2$u\x8ds %1$u\x8c\x85\n",
     u8"ｴﾗｰ:Shift-JISにない文字です %2$u行 %1$u桁\n"};
+// A source that begins with a UTF-16 byte order mark.
+inline constexpr FixedText kSourceUtf16{
+    "\xb4\xd7\xb0:UTF-16\x82\xcc\xc3\xb7\xbd\xc4\x82\xc5\x82\xb7 Shift-JIS\x82\xa9UTF-8\x82\xc5\x95\xdb\x91\xb6"
+    "\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n",
+    u8"ｴﾗｰ:UTF-16のﾃｷｽﾄです Shift-JISかUTF-8で保存してください\n"};
+// A name on the command line that has no Shift-JIS form.
+inline constexpr FixedText kNameNoShiftJis{
+    "\xb4\xd7\xb0:\xcc\xa7\xb2\xd9\x96\xbc\x82\xc9Shift-JIS\x82\xc9\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xaa\x82"
+    "\xa0\x82\xe8\x82\xdc\x82\xb7\n",
+    u8"ｴﾗｰ:ﾌｧｲﾙ名にShift-JISにない文字があります\n"};
 // A line cut at the line limit; no colour before it.
 inline constexpr FixedText kLineTooLong{
     "\xb4\xd7\xb0:"
@@ -156,6 +166,7 @@ inline constexpr const FixedText* kAll[] = {
     &kSourceTooLarge,  &kSourceTooLarge64,
     &kSourceNotUtf8,   &kSourceNoShiftJis,
     &kSourceEmpty,     &kNoSource,
+    &kSourceUtf16,     &kNameNoShiftJis,
     &kPageIsSource,    &kNotAPage,
     &kCannotWritePage, &kPageWriteFailed,
     &kLineTooLong,     &kPlainTextTooLong,

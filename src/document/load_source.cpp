@@ -12,10 +12,31 @@ namespace {
 host::TextReader gReader;  // static: a job allocates nothing
 long gTextLength = 0;
 
+// Drops the NUL bytes of the n bytes at text, as text mode drops CRs: the
+// rest closes up. Returns what is left.
+int DropNuls(char* text, int n) {
+  char* nul = static_cast<char*>(std::memchr(text, '\0', static_cast<std::size_t>(n)));
+  if (nul == nullptr) return n;
+  char* out = nul;
+  for (const char* p = nul + 1; p < text + n; ++p) {
+    if (*p != '\0') *out++ = *p;
+  }
+  std::memset(out, 0, static_cast<std::size_t>(text + n - out));
+  return static_cast<int>(out - text);
+}
+
 long ReadToEnd(long seen) {
   char scratch[4096];
-  for (int got; (got = host::ReadText(gReader, scratch, sizeof scratch)) > 0;) seen += got;
+  for (int got; (got = host::ReadText(gReader, scratch, sizeof scratch)) > 0;) seen += DropNuls(scratch, got);
   return seen;
+}
+
+// FF FE or FE FF: what a UTF-16 text begins with.
+bool BeginsWithUtf16Mark(const char* text, int n) {
+  if (n < 2) return false;
+  const auto a = static_cast<unsigned char>(text[0]);
+  const auto b = static_cast<unsigned char>(text[1]);
+  return (a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF);
 }
 }  // namespace
 
@@ -35,16 +56,24 @@ int LoadSource(JobBuffers& job, const char* name, int limit) {
   }
 
   // Ask for one byte past the limit: the 8193rd byte is where it fails.
-  // The job cleared the buffer as far as the job before wrote it; of the
-  // room the reader was given, what the text does not fill is cleared after
-  // it (the reader may have used it), and beyond that all is zero already.
+  // NUL bytes are dropped as they come and never count. The job cleared
+  // the buffer as far as the job before wrote it; of the room the reader
+  // was given, what the text does not fill is cleared after it (the reader
+  // may have used it), and beyond that all is zero already.
   if (limit < 0) limit = Limits().source;
   char* document = job.DocumentBuffer;
   int i = 0;
-  for (;;) {
+  for (bool first = true;; first = false) {
     const int got = host::ReadText(gReader, document + i, limit + 1 - i);
     if (got <= 0) break;
-    i += got;
+    // A read is short only at the end of the text, so the first one holds
+    // the mark whenever the text has two bytes.
+    if (first && BeginsWithUtf16Mark(document, got)) {
+      host::CloseText(gReader);
+      std::memset(document, 0, static_cast<std::size_t>(got));
+      return kLoadUtf16;
+    }
+    i += DropNuls(document + i, got);
     if (i > limit) {
       document[limit] = '\n';
       gTextLength = ReadToEnd(i);

@@ -35,6 +35,9 @@ void ShowLoadFailure(int result) {
     case kLoadEmpty:
       ShowMessage(JobMessage::kSourceEmpty);
       return;
+    case kLoadUtf16:
+      ShowMessage(JobMessage::kSourceUtf16);
+      return;
     default:
       ShowMessage(JobMessage::kSourceCannotOpen, {.reason = host::FailureReason()});
       return;

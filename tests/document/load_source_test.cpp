@@ -81,14 +81,46 @@ TEST(LoadSource, EveryCrGoesWhereverItFalls) {
   }
 }
 
-TEST(LoadSource, NulBytesAreStoredAndCounted) {
+// NUL bytes go as CRs go: the text after them is kept and they never count
+// toward the limit. A UTF-16 text is refused whole.
+TEST(LoadSource, NulBytesAreDroppedAndUtf16IsRefused) {
+  using namespace std::string_literals;
+  const std::string k8192(8192, 'x');
+  const LoadCase cases[] = {
+      {"a NUL inside a line", "Title\0tail\nbody\n"s, 15, "Titletail\nbody\n"},
+      {"NULs everywhere", "\0a\0\0b\r\0\n\0"s, 3, "ab\n"},
+      {"only NULs is empty", "\0\0\r\0"s, kLoadEmpty, ""},
+      {"8192 bytes and NULs load", k8192.substr(0, 4000) + std::string(300, '\0') + k8192.substr(4000), 8192,
+       k8192 + "\n"},
+      {"NULs past the limit", k8192 + "\0\0\0"s, 8192, k8192 + "\n"},
+      {"8193 bytes with NULs among them", "\0"s + k8192 + "\0y"s, kLoadTooLarge, ""},
+      {"UTF-16 little-endian", "\xff\xfeT\0i\0\n\0"s, kLoadUtf16, ""},
+      {"UTF-16 big-endian", "\xfe\xff\0T\0i\0\n"s, kLoadUtf16, ""},
+      {"the mark alone", "\xff\xfe"s, kLoadUtf16, ""},
+      {"a large UTF-16 text", "\xff\xfe"s + std::string(20000, 'a'), kLoadUtf16, ""},
+      {"the mark not first", "a\xff\xfe\n"s, 4, "a\xff\xfe\n"},
+      {"FF FF is no mark", "\xff\xff\n"s, 3, "\xff\xff\n"},
+      {"UTF-8's mark is text", "\xef\xbb\xbfx\n"s, 5, "\xef\xbb\xbfx\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    test::UseDirectory(dir.path());
+    WriteFile(dir / "src.txt", c.file);
+    JobBuffers& job = Job();
+    ClearJobBuffers(job);
+    EXPECT_EQ(LoadSource(job, "src.txt"), c.result) << c.what;
+    if (c.result > 0) {
+      EXPECT_EQ(std::string(job.DocumentBuffer, c.document.size() + 1), c.document + '\0') << c.what;
+    } else if (c.result == kLoadUtf16) {
+      EXPECT_EQ(job.DocumentBuffer[0], '\0') << c.what << ": nothing kept";
+    }
+  }
+  // The size the message gives counts no NUL either.
   TempDir dir;
   test::UseDirectory(dir.path());
-  WriteFile(dir / "bin.txt", std::string("a\0b\xff", 4));
-  JobBuffers& job = Job();
-  ClearJobBuffers(job);
-  EXPECT_EQ(LoadSource(job, "bin.txt"), 4);
-  EXPECT_EQ(std::string(job.DocumentBuffer, 6), std::string("a\0b\xff\n\0", 6));
+  WriteFile(dir / "big.txt", std::string(5000, 'x') + std::string(5000, '\0') + std::string(5000, 'y'));
+  EXPECT_EQ(LoadSource(Job(), "big.txt"), kLoadTooLarge);
+  EXPECT_EQ(LoadedTextLength(), 10000);
 }
 
 TEST(LoadSource, WhatCannotBeOpened) {

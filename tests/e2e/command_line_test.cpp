@@ -98,6 +98,12 @@ TEST(CommandLine, LoadFailuresShowTheirMessageAndWriteNothing) {
        true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"},
       {"8193 bytes", std::string(8193, 'a'), true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています\n"},
       {"9000 bytes", std::string(9000, 'a'), true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています\n"},
+      {"only NULs", std::string(3, '\0'), true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"},
+      // What Notepad saves as "Unicode", and its big-endian form.
+      {"UTF-16", std::string("\xff\xfeT\0i\0\r\0\n\0", 10), true,
+       u8"ｴﾗｰ:UTF-16のﾃｷｽﾄです Shift-JISかUTF-8で保存してください\n"},
+      {"UTF-16 big-endian", std::string("\xfe\xff\0T\0i\0\n", 8), true,
+       u8"ｴﾗｰ:UTF-16のﾃｷｽﾄです Shift-JISかUTF-8で保存してください\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -109,6 +115,46 @@ TEST(CommandLine, LoadFailuresShowTheirMessageAndWriteNothing) {
     if (c.create) {
       EXPECT_EQ(ReadFile(dir / "memo.txt"), c.content) << c.what;
     }
+  }
+}
+
+// A NUL byte is dropped wherever it stands, in either encoding, and the
+// text after it is converted; a UTF-16 text is refused in either.
+TEST(CommandLine, NulBytesAreDroppedAndUtf16IsRefused) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::string source;
+    std::string same;  // the source whose page it gives
+  };
+  const Case cases[] = {
+      {"a NUL in the title", {}, "Title\0tail\nbody\n"s, "Titletail\nbody\n"},
+      {"NULs between the lines", {}, "a\n\0\0\nb\0\n"s, "a\n\nb\n"},
+      {"a NUL inside a two-byte character", {}, Sjis(u8"題") + "\n\x93\0\xfa\n"s, Sjis(u8"題\n日\n")},
+      {"UTF-8", {"--from=utf-8"}, "Title\0tail\n\xe6\x97\xa5\0\n"s, "Titletail\n" + Sjis(u8"日") + "\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "same.txt", c.same);
+    ASSERT_EQ(RunTamsek(dir.path(), {"same.txt"}).status, 0) << c.what;
+    WriteFile(dir / "memo.txt", c.source);
+    std::vector<std::string> args = c.options;
+    args.push_back("memo.txt");
+    auto r = test::RunTamsekApart(dir.path(), args);
+    EXPECT_EQ(r.status, 0) << c.what << ": " << test::Utf8(r.output);
+    EXPECT_EQ(ReadFile(dir / "memo.htm"), ReadFile(dir / "same.htm")) << c.what;
+    EXPECT_NE(r.output.find("100% " + std::to_string(c.same.size())), std::string::npos) << c.what;
+  }
+  for (const std::vector<std::string>& options : {std::vector<std::string>{"-q"}, {"-q", "--from=utf-8"}}) {
+    TempDir dir;
+    WriteFile(dir / "memo.txt", "\xff\xfeT\0\n\0"s);
+    std::vector<std::string> args = options;
+    args.push_back("memo.txt");
+    auto r = test::RunTamsekApart(dir.path(), args);
+    EXPECT_EQ(r.status, 1) << options.back();
+    EXPECT_EQ(r.errors, "tamsek: memo.txt: looks like UTF-16; save it as Shift-JIS or UTF-8\n") << options.back();
+    EXPECT_FALSE(FileExists(dir / "memo.htm")) << options.back();
   }
 }
 

@@ -380,7 +380,19 @@ def tabs_doc(rng):
 
 
 def load_limit_doc(rng):
-    form = rng.randrange(14)
+    form = rng.randrange(17)
+    if form == 14:
+        # NULs never count toward the limit
+        body = b"a" * rng.choice([8191, 8192, 8193])
+        cut = rng.randrange(len(body))
+        return body[:cut] + b"\0" * rng.randint(1, 9000) + body[cut:]
+    if form == 15:
+        return b"\0" * rng.randint(1, 3) + rng.choice([b"", b"\r", b"\x1a", b"\xff\xfe"])
+    if form == 16:
+        # UTF-16, whatever follows its mark; not when anything comes before it
+        text = "題\r\n本文\r\n".encode(rng.choice(["utf-16-le", "utf-16-be"]))
+        mark = rng.choice([b"\xff\xfe", b"\xfe\xff"])
+        return rng.choice([b"", b"\r", b"a", b"\0"]) + mark + text * rng.choice([1, 3000])
     if form == 9:
         return b"\r" * rng.choice([16383, 16384, 16385, 20000]) + b"abc\n"
     if form == 10:
@@ -543,7 +555,8 @@ def block_tail_doc(rng):
 
 
 def nul_end_doc(rng):
-    """The document ends at a NUL right after a line without its newline."""
+    """A NUL right after a line without its newline: dropped, and what
+    follows it joins the line."""
     lines = [structured_line(rng) for _ in range(rng.randint(0, 4))]
     last = rng.choice([b"x", b" ", b"<", b"-", b" x", b"1.", b"x<R", b"<R", b"\x81\x45",
                        b"\xa5", b"\x81", b"\t", b"a b", b"<a.gif>", b"1. a"])
@@ -802,6 +815,8 @@ DRIVER_CASES = [
     ("output is a page without its head", b"abc\n",
      {"existing": b"x" * 990 + b"\r\n</BODY></HTML>\r\n"}),
     ("output is a text, source missing", None, {"existing": b"notes\n"}),
+    ("a UTF-16 source", b"\xff\xfeT\0\r\0\n\0", {"existing": b"<html></html>"}),
+    ("NULs all through the source", b"T\0i\0t\0l\0e\0\n\0", {}),
 ]
 
 

@@ -43,6 +43,7 @@ MSG_LAYOUT_LINES = "ｴﾗｰ:ﾚｲｱｳﾄﾀｸﾞ追加処理で行数が�
 MSG_NO_SOURCE = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません\n"
 MSG_TOO_BIG = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています\n"
 MSG_EMPTY = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"
+MSG_UTF16 = "ｴﾗｰ:UTF-16のﾃｷｽﾄです Shift-JISかUTF-8で保存してください\n"
 MSG_CANNOT_WRITE = "ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n"
 MSG_WRITE_FAILED = "ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n"
 MSG_SAME_FILE = "ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n"
@@ -553,16 +554,15 @@ def final_pass(doc, kinds, con):
 
 
 def load_source(raw):
-    """(result, document) from the file's bytes on disk."""
-    stored = bytearray()
-    for b in raw:
-        if b == 0x0D:
-            continue
-        if b == 0x1A:
-            break
-        if len(stored) >= SOURCE_LIMIT:
-            return -2, None
-        stored.append(b)
+    """(result, document) from the file's bytes on disk: CRs and NULs
+    dropped and never counted, the text ended at 0x1A; -4 for a text that
+    begins with a UTF-16 byte order mark."""
+    text = raw.replace(b"\r", b"").split(b"\x1a", 1)[0]
+    if text[:2] in (b"\xff\xfe", b"\xfe\xff"):
+        return -4, None
+    stored = bytearray(text.replace(b"\0", b""))
+    if len(stored) > SOURCE_LIMIT:
+        return -2, None
     if not stored:
         return -3, None
     n = len(stored)
@@ -717,6 +717,8 @@ def run_job(raw, in_name=b"in.txt", out_name=b"out.htm", same_file=False,
             con.yellow(MSG_TOO_BIG)
         elif n == -3:
             con.yellow(MSG_EMPTY)
+        elif n == -4:
+            con.yellow(MSG_UTF16)
         elif same_file:
             con.yellow(MSG_SAME_FILE)
         elif existing is not None and not replaceable(existing):
