@@ -7,6 +7,7 @@
 // such as opendir or iconv_open, call the replacement too. Under
 // AddressSanitizer, whose allocator owns malloc, its allocation hook counts
 // instead.
+// POSIX only: replaces malloc of the C library and makes symbolic links.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -114,6 +115,7 @@ void operator delete[](void* p, std::size_t) noexcept { free(p); }
 namespace tamsek {
 namespace {
 
+using test::Repeat;
 using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
@@ -151,12 +153,6 @@ class JobAllocations : public ::testing::Test {
   ConsoleSinkFn previous_ = nullptr;
 };
 
-std::string Lines(const std::string& line, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += line;
-  return s;
-}
-
 TEST_F(JobAllocations, TheCountSeesAllocations) {
   // Without this the other tests would pass with a counter that never counts.
   gAllocations = 0;
@@ -179,21 +175,21 @@ TEST_F(JobAllocations, LargeAndPathologicalDocuments) {
   const Case cases[] = {
       {"the example", example},
       {"8192 tabs", std::string(8192, '\t')},
-      {"lines of tabs: a page over 32767 bytes", Lines(std::string(63, '\t') + "\n", 128)},
+      {"lines of tabs: a page over 32767 bytes", Repeat(std::string(63, '\t') + "\n", 128)},
       {"8192 spaces", std::string(8192, ' ')},
       {"one 8 KiB line", std::string(8191, 'a') + "\n"},
-      {"1026 short lines", Lines("a\n", 1026)},
+      {"1026 short lines", Repeat("a\n", 1026)},
       {"8192 blank lines", std::string(8192, '\n')},
       {"8192 '<'", std::string(8192, '<')},
-      {"lines of '<' alone", Lines("<\n", 4096)},
-      {"'>' up to the inline length limit", Lines(std::string(99, '>') + "\n", 81)},
+      {"lines of '<' alone", Repeat("<\n", 4096)},
+      {"'>' up to the inline length limit", Repeat(std::string(99, '>') + "\n", 81)},
       {"long anchors and images",
-       Lines(std::string("<") + std::string(990, 'a') + "<" + std::string(30, 'b') + ">\n", 7) +
-           Lines(std::string("<") + std::string(1010, 'c') + ".gif>\n", 1)},
+       Repeat(std::string("<") + std::string(990, 'a') + "<" + std::string(30, 'b') + ">\n", 7) +
+           Repeat(std::string("<") + std::string(1010, 'c') + ".gif>\n", 1)},
       {"two-byte characters across the line limit",
-       std::string(1023, 'a') + Sjis(u8"あ") + std::string(100, 'b') + "\n" + Lines(Sjis(u8"・項目\n"), 300)},
-      {"aligned and indented runs", Lines(" x\n", 200) + Lines("y<R\n", 200) + Lines("z<C\n", 200) +
-                                        Lines(Sjis(u8"－\n"), 100) + Lines("1. n\n2. m\n", 100)},
+       std::string(1023, 'a') + Sjis(u8"あ") + std::string(100, 'b') + "\n" + Repeat(Sjis(u8"・項目\n"), 300)},
+      {"aligned and indented runs", Repeat(" x\n", 200) + Repeat("y<R\n", 200) + Repeat("z<C\n", 200) +
+                                        Repeat(Sjis(u8"－\n"), 100) + Repeat("1. n\n2. m\n", 100)},
       {"NULs and binary bytes", std::string("t\n\x00\x01\xff\x81\n", 8) + std::string(4000, '\xfc')},
   };
   for (const auto& c : cases) {

@@ -1,3 +1,5 @@
+// POSIX only: scans real directories changed with POSIX calls.
+
 #include "browser/scan_directory.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// POSIX only: loads from a FIFO and files of POSIX modes.
+
 #include "document/load_source.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// POSIX only: writes over files of POSIX modes and symbolic links.
+
 #include "document/write_page.h"
 
 #include <gtest/gtest.h>

@@ -12,15 +12,10 @@
 namespace tamsek {
 namespace {
 
+using test::Repeat;
 using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
-
-std::string Lines(const std::string& line, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += line;
-  return s;
-}
 
 // The buffer and offset of the first byte that is not zero, or "".
 std::string FirstDirtyByte(const JobBuffers& job) {
@@ -56,16 +51,16 @@ TEST(RunJob, TheNextJobStartsFromClearedBuffers) {
   };
   const Case cases[] = {
       {"every byte a tab: the page grows eightfold", false, false, false, std::string(8192, '\t')},
-      {"the inline pass past its limit", false, false, false, Lines(std::string(99, ' ') + "\n", 80)},
-      {"the layout pass past its limit", false, false, false, "t\n" + Lines("aaaaaa\n", 1100)},
+      {"the inline pass past its limit", false, false, false, Repeat(std::string(99, ' ') + "\n", 80)},
+      {"the layout pass past its limit", false, false, false, "t\n" + Repeat("aaaaaa\n", 1100)},
       {"long lines in pieces", false, false, false, std::string(8000, '<') + "\n"},
       {"--large, tabs", true, false, false, std::string(65536, '\t')},
-      {"--large, many lines", true, false, false, "t\n" + Lines("a\n", 9000)},
+      {"--large, many lines", true, false, false, "t\n" + Repeat("a\n", 9000)},
       {"--meta", false, true, false, "t\nbody\n"},
       {"UTF-8 read into the work buffer", false, false, true,
-       Lines(reinterpret_cast<const char*>(u8"あいうえお\n"), 1500)},
+       Repeat(reinterpret_cast<const char*>(u8"あいうえお\n"), 1500)},
       {"UTF-8 that stops halfway", false, false, true,
-       Lines(reinterpret_cast<const char*>(u8"あいうえお\n"), 800) + "\xf0\x9f\x98\x80\n"},
+       Repeat(reinterpret_cast<const char*>(u8"あいうえお\n"), 800) + "\xf0\x9f\x98\x80\n"},
       {"a source over the limit", false, false, false, std::string(20000, 'x')},
   };
   TempDir dir;

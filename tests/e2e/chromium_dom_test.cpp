@@ -2,6 +2,7 @@
 // page and prints the document it built (--dump-dom). Only the program's
 // elements and attributes may be in it, no script may have run, and the
 // example's text, links and images stand where its source put them.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 // The built program on real files: page bytes on disk and console bytes.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,5 @@
 // The bundled example converts to the bundled page, byte for byte.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"

@@ -1,9 +1,11 @@
 // Inline markup through the built program: the page on disk, CR LF and all.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "inline/anchor_examples.h"
+#include "inline/line_examples.h"
 #include "support/test_support.h"
 
 namespace tamsek {
@@ -58,24 +60,15 @@ TEST(InlinePage, EveryInlineForm) {
   ExpectPage(source, page);
 }
 
-TEST(InlinePage, TableExamplesAsNormalLines) {
-  // The examples of the splitter, escaping, image and anchor tables, each
-  // on a normal line of its own.
+TEST(InlinePage, ConverterExamplesAsNormalLines) {
+  // The lines of the inline pass's test, further splitter, escaping and
+  // image cases, and the anchors of the anchor converter's test, each on a
+  // normal line of its own.
   struct Case {
     std::u8string line;
     std::u8string text;
   };
   const Case cases[] = {
-      {u8"a<b>z", u8"a&lt;b&gt;z"},
-      {u8"<x<y>>", u8"&lt;x&lt;y&gt;&gt;"},
-      {u8"<a<b<c>", u8"&lt;a&lt;b&lt;c&gt;"},
-      {u8"<<<a>", u8"&lt;&lt;&lt;a&gt;"},
-      {u8"a>b<c>d", u8"a&gt;b&lt;c&gt;d"},
-      {u8"<>", u8"&lt;&gt;"},
-      {u8"a>b <x.gif>", u8"a&gt;b&nbsp;&lt;x.gif&gt;"},
-      {u8"x <a.gif><b.jpg> y", u8"x&nbsp;<IMG SRC=\"a.gif\"><IMG SRC=\"b.jpg\">&nbsp;y"},
-      {u8"Call <home<123-456> now", u8"Call&nbsp;<A HREF=\"tel:123-456\">home</A>&nbsp;now"},
-      {u8"<a<b.c<d.e>", u8"&lt;a<A HREF=\"d.e\">b.c</A>"},
       {u8"a b", u8"a&nbsp;b"},
       {u8"1<2", u8"1&lt;2"},
       {u8"x<r", u8"x&lt;r"},
@@ -96,14 +89,13 @@ TEST(InlinePage, TableExamplesAsNormalLines) {
   };
   std::u8string source = u8"Examples\n";
   std::u8string page = u8"<HTML><HEAD><TITLE>Examples</TITLE></HEAD><BODY>\n";
-  for (const auto& c : cases) {
-    source += c.line + u8"\n";
-    page += c.text + u8"<BR>\n";
-  }
-  for (const auto& c : test::kAnchorExamples) {
-    source += std::u8string(c.segment) + u8"\n";
-    page += std::u8string(c.output) + u8"<BR>\n";
-  }
+  const auto add = [&](std::u8string_view line, std::u8string_view text) {
+    source += std::u8string(line) + u8"\n";
+    page += std::u8string(text) + u8"<BR>\n";
+  };
+  for (const auto& c : test::kLineExamples) add(c.line, c.output);
+  for (const auto& c : cases) add(c.line, c.text);
+  for (const auto& c : test::kAnchorExamples) add(c.segment, c.output);
   page += u8"</BODY></HTML>\n";
   ExpectPage(source, page);
 }

@@ -1,5 +1,6 @@
 // Many files in one run (--each) and through make: every file converted in
 // its order, a failure never losing another file, the worst status.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -1,5 +1,6 @@
 // Names at the boundary: arguments and working directories the program can
 // and cannot spell, drive c:, and the working directory's own spelling.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 // The options and streams of the command line: quiet English messages on
 // the standard error, "-" as input and output, exit statuses, NO_COLOR,
 // --meta, --large and usage errors.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -18,16 +19,11 @@ using test::FileExists;
 using test::kEnd;
 using test::ListDir;
 using test::ReadFile;
+using test::Repeat;
 using test::RunTamsekApart;
 using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 TEST(Options, UsageErrorsAreOneLineAndStatus64) {
   struct Case {

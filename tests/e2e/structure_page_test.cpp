@@ -1,4 +1,5 @@
 // Whole jobs through the built program: source file in, page file out.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 
 #include <string>

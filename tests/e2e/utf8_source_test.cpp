@@ -1,6 +1,7 @@
 // Sources in UTF-8 (--from=utf-8, the warning without it) and the built-in
 // conversions on the console: no converter module is loaded for the C and
 // UTF-8 locales.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -2,6 +2,7 @@
 // page: the terminal is given back as it was, with the cursor shown, the
 // page is the old one and no unfinished page file is left. The program is
 // held at the write by attaching to it with ptrace.
+// POSIX only: runs the built program under ptrace, seccomp or a terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>

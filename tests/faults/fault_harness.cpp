@@ -1,3 +1,5 @@
+// POSIX only: runs the built program under ptrace, seccomp or a terminal.
+
 #include "faults/fault_harness.h"
 
 #include <dirent.h>

@@ -1,6 +1,7 @@
 // File names that hold terminal controls: the report shows them with every
 // control byte (and every stray C1 byte) as a space, as the browser's rows
 // do, so a name can neither set the title nor clear the screen.
+// POSIX only: runs the built program under ptrace, seccomp or a terminal.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -4,6 +4,7 @@
 // behind only when killed between naming it and putting it in place; by an
 // end signal, also the unfinished file is gone. Each both with the unnamed
 // files of the file system and without them (a named file beside the page).
+// POSIX only: runs the built program under ptrace, seccomp or a terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>

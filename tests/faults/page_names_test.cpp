@@ -2,6 +2,7 @@
 // takes, a directory (a name ending in a separator), the far end of a chain
 // of symbolic links, a loop of links. Each with the file system's unnamed
 // files and without them.
+// POSIX only: runs the built program under ptrace, seccomp or a terminal.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

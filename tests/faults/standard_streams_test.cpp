@@ -1,5 +1,6 @@
 // The program started with some of descriptors 0-2 closed (`tamsek <&-`):
 // it neither waits for ever nor writes its console into a file it opened.
+// POSIX only: runs the built program under ptrace, seccomp or a terminal.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,5 +1,6 @@
 // What one conversion asks of the system: each of its paths is looked up
 // once however often the job needs it, and its source is read in one read.
+// POSIX only: runs the built program under ptrace, seccomp or a terminal.
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -1,3 +1,5 @@
+// POSIX only: runs the built program under ptrace, seccomp or a terminal.
+
 #include "faults/terminal_harness.h"
 
 #include <fcntl.h>

@@ -3,6 +3,7 @@
 // terminal's modes are given back as they were found, the cursor is shown
 // where the bytes can go out, and the program ends as the signal would
 // have ended it.
+// POSIX only: runs the built program under ptrace, seccomp or a terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
 

@@ -1,5 +1,6 @@
 // Sources and pages that are not regular files: refused at once or written
 // in place, never waited on and never replaced.
+// POSIX only: runs the built program under ptrace, seccomp or a terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

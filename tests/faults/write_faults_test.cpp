@@ -1,5 +1,6 @@
 // Writes that fail on real files: the message, exit status 1, an existing
 // page kept byte for byte and nothing left beside it.
+// POSIX only: runs the built program under ptrace, seccomp or a terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>

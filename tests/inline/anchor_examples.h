@@ -1,4 +1,5 @@
-// The anchor examples of the documented table: segment and anchor.
+// Anchors the converter's test and the page test both check: the segment
+// and what it becomes.
 #pragma once
 
 namespace tamsek::test {

@@ -12,15 +12,10 @@ namespace tamsek {
 namespace {
 
 using test::ConsoleCapture;
+using test::Repeat;
 using test::Sjis;
 
 std::string Anchor(const std::string& segment) { return test::ConvertSegmentWith(segment, ConvertAnchor); }
-
-std::string Repeat(const std::string& s, int n) {
-  std::string r;
-  for (int k = 0; k < n; ++k) r += s;
-  return r;
-}
 
 TEST(ConvertAnchor, LinksByTargetKind) {
   struct Case {
@@ -54,16 +49,13 @@ TEST(ConvertAnchor, LinksByTargetKind) {
       {u8"<a.txt<b.htm>", u8"<A HREF=\"b.htm\">a.txt</A>"},
       {u8"<a>b<c.htm>", u8"<A HREF=\"c.htm\">a&gt;b</A>"},
   };
-  for (const auto& c : test::kAnchorExamples) {
+  const auto expect = [](std::u8string_view segment, std::u8string_view output) {
     ConsoleCapture console;
-    EXPECT_EQ(test::Utf8(Anchor(Sjis(c.segment))), test::Utf8(Sjis(c.output)));
+    EXPECT_EQ(test::Utf8(Anchor(Sjis(segment))), test::Utf8(Sjis(output)));
     EXPECT_EQ(console.bytes(), "");
-  }
-  for (const auto& c : cases) {
-    ConsoleCapture console;
-    EXPECT_EQ(test::Utf8(Anchor(Sjis(c.segment))), test::Utf8(Sjis(c.output)));
-    EXPECT_EQ(console.bytes(), "");
-  }
+  };
+  for (const auto& c : test::kAnchorExamples) expect(c.segment, c.output);
+  for (const auto& c : cases) expect(c.segment, c.output);
 }
 
 TEST(ConvertAnchor, TargetsCannotLeaveTheirAttributeOrRunScript) {
@@ -200,7 +192,7 @@ TEST(ConvertAnchor, LongAnchorsAreWrittenWhole) {
 
 TEST(ConvertAnchor, LabelOfSpacesKeepsItsTextAtTheEscapingLimit) {
   const std::string nbsp = "&nbsp;";
-  const std::string message = test::Yellow(u8"ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました 1024文字\n");
+  const std::string message = test::EscapingLimitMessage(1024);
   struct Case {
     int spaces;
     std::string label;

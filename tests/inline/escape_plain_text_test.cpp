@@ -13,16 +13,13 @@ namespace tamsek {
 namespace {
 
 using test::ConsoleCapture;
+using test::EscapingLimitMessage;
 using test::Sjis;
 
 std::string Escape(const std::string& segment, int keepSpaces) {
   return test::ConvertSegmentWith(segment, [&](const char* text, int length, ByteSink& out) {
     return EscapePlainText(text, length, out, keepSpaces);
   });
-}
-
-std::string LimitMessage(int j) {
-  return test::Yellow(u8"ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました ") + std::to_string(j) + Sjis(u8"文字\n");
 }
 
 TEST(EscapePlainText, ConvertsOnlyBracketsAndSpaces) {
@@ -79,20 +76,20 @@ TEST(EscapePlainText, StopsBeforeACharacterOnceTheOutputPasses1018Bytes) {
   const Case cases[] = {
       {std::string(169, ' '), 0, spaces(169), ""},
       {std::string(170, ' '), 0, spaces(170), ""},
-      {std::string(171, ' '), 0, spaces(170), LimitMessage(1020)},
+      {std::string(171, ' '), 0, spaces(170), EscapingLimitMessage(1020)},
       {letters + " ", 0, letters + nbsp6, ""},
-      {letters + " x", 0, letters + nbsp6, LimitMessage(1024)},
+      {letters + " x", 0, letters + nbsp6, EscapingLimitMessage(1024)},
       // The rest of the segment is lost, its newline included.
-      {std::string(200, ' ') + "\n", 0, spaces(170), LimitMessage(1020)},
+      {std::string(200, ' ') + "\n", 0, spaces(170), EscapingLimitMessage(1020)},
       // A two-byte character is written whole after the last check.
-      {letters + kanji + "x", 0, letters + kanji, LimitMessage(1020)},
-      {std::string(1017, 'a') + kanji + kanji, 0, std::string(1017, 'a') + kanji, LimitMessage(1019)},
+      {letters + kanji + "x", 0, letters + kanji, EscapingLimitMessage(1020)},
+      {std::string(1017, 'a') + kanji + kanji, 0, std::string(1017, 'a') + kanji, EscapingLimitMessage(1019)},
       // Kept spaces are one byte each, so 1019 bytes stay.
-      {std::string(1025, ' '), 1, std::string(1019, ' '), LimitMessage(1019)},
+      {std::string(1025, ' '), 1, std::string(1019, ' '), EscapingLimitMessage(1019)},
       // A marker whose letter the limit would leave out is no marker: a bare
       // '<' would open a tag with what follows on the page.
-      {letters + "<R\n", 0, letters + "&lt;", LimitMessage(1022)},
-      {std::string(1017, 'a') + "<C\n", 0, std::string(1017, 'a') + "<C", LimitMessage(1019)},
+      {letters + "<R\n", 0, letters + "&lt;", EscapingLimitMessage(1022)},
+      {std::string(1017, 'a') + "<C\n", 0, std::string(1017, 'a') + "<C", EscapingLimitMessage(1019)},
   };
   for (const auto& c : cases) {
     ConsoleCapture console;
@@ -155,7 +152,8 @@ TEST(EscapePlainText, AgreesWithTheRulesOnMixedText) {
     const Reference expected = EscapeByRule(segment, keepSpaces);
     ConsoleCapture console;
     ASSERT_EQ(Escape(segment, keepSpaces), expected.output) << "round " << round;
-    ASSERT_EQ(console.bytes(), expected.stoppedAt < 0 ? "" : LimitMessage(expected.stoppedAt)) << "round " << round;
+    ASSERT_EQ(console.bytes(), expected.stoppedAt < 0 ? "" : EscapingLimitMessage(expected.stoppedAt))
+        << "round " << round;
   }
 }
 

@@ -36,4 +36,9 @@ std::string ConvertOnto(int room, std::string_view segment, Convert convert) {
 // The yellow sequence and a limit message of the inline converters.
 inline std::string Yellow(std::u8string_view text) { return "\x1b[0;1;33m" + Sjis(text); }
 
+// The escaping's limit message, with the count it stopped at.
+inline std::string EscapingLimitMessage(int j) {
+  return Yellow(u8"ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました ") + std::to_string(j) + Sjis(u8"文字\n");
+}
+
 }  // namespace tamsek::test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "inline_fixture.h"
+#include "line_examples.h"
 #include "structure/classify_lines.h"
 #include "support/job_stages.h"
 #include "support/test_support.h"
@@ -18,13 +20,9 @@ namespace tamsek {
 namespace {
 
 using test::ConsoleCapture;
+using test::EscapingLimitMessage;
+using test::Repeat;
 using test::Sjis;
-
-std::string Repeat(const std::string& s, int n) {
-  std::string r;
-  for (int k = 0; k < n; ++k) r += s;
-  return r;
-}
 
 // Runs the pass over `document`; line i gets kinds[i], lines beyond the
 // given kinds are normal lines.
@@ -39,9 +37,6 @@ std::string LengthMessage(int n) {
   return "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:LINK処理で文字数がｵｰﾊﾞｰしました ") + std::to_string(n) + Sjis(u8"文字\n");
 }
 const std::string kLineLimitMessage = "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:LINK処理で行数をｵｰﾊﾞｰしました 1025行\n");
-std::string EscapeMessage(int j) {
-  return "\x1b[0;1;33m" + Sjis(u8"ｴﾗｰ:通常文字処理で文字数がｵｰﾊﾞｰしました ") + std::to_string(j) + Sjis(u8"文字\n");
-}
 std::string ExtractMessage(int j) {
   return Sjis(u8"ｴﾗｰ:行取出処理で文字数をｵｰﾊﾞｰしました ") + std::to_string(j) + "\n";
 }
@@ -52,31 +47,22 @@ TEST(InlinePass, ConvertsWholeLines) {
     std::u8string output;
   };
   const Case cases[] = {
-      {u8"a<b>z", u8"a&lt;b&gt;z"},
-      {u8"<x<y>>", u8"&lt;x&lt;y&gt;&gt;"},
-      {u8"<a<b<c>", u8"&lt;a&lt;b&lt;c&gt;"},
-      {u8"a>b<c>d", u8"a&gt;b&lt;c&gt;d"},
-      {u8"a>b <x.gif>", u8"a&gt;b&nbsp;&lt;x.gif&gt;"},
-      {u8"x <a.gif><b.jpg> y", u8"x&nbsp;<IMG SRC=\"a.gif\"><IMG SRC=\"b.jpg\">&nbsp;y"},
-      {u8"Call <home<123-456> now", u8"Call&nbsp;<A HREF=\"tel:123-456\">home</A>&nbsp;now"},
-      {u8"<a<b.c<d.e>", u8"&lt;a<A HREF=\"d.e\">b.c</A>"},
       {u8"・項目 <top<index.htm>", u8"・項目&nbsp;<A HREF=\"index.htm\">top</A>"},
       {u8"x<R", u8"x<R"},
-      // Further lines.
       {u8"", u8""},
       {u8"<", u8"&lt;"},
       {u8"<R<a<b>", u8"<R&lt;a&lt;b&gt;"},
-      {u8"<<<a>", u8"&lt;&lt;&lt;a&gt;"},
-      {u8"<>", u8"&lt;&gt;"},
       {u8"<a.gif>x<C", u8"<IMG SRC=\"a.gif\">x<C"},
       {u8"<m<1:a@b><p.gif<2:p.htm>",
        u8"<A HREF=\"mailto:a@b\" accesskey=\"1\">m</A><A HREF=\"p.htm\" accesskey=\"2\"><IMG SRC=\"p.gif\"></A>"},
   };
-  for (const auto& c : cases) {
+  const auto expect = [](std::u8string_view line, std::u8string_view output) {
     ConsoleCapture console;
-    EXPECT_EQ(test::Utf8(Pass(Sjis(c.source) + "\n")), test::Utf8(Sjis(c.output) + "\n"));
+    EXPECT_EQ(test::Utf8(Pass(Sjis(line) + "\n")), test::Utf8(Sjis(output) + "\n"));
     EXPECT_EQ(console.bytes(), "");
-  }
+  };
+  for (const auto& c : test::kLineExamples) expect(c.line, c.output);
+  for (const auto& c : cases) expect(c.source, c.output);
 }
 
 TEST(InlinePass, TitleAndBlockLinesTakeNoMarkup) {
@@ -101,7 +87,7 @@ TEST(InlinePass, EscapingLimitJoinsTheLineWithTheNext) {
   ConsoleCapture console;
   EXPECT_EQ(Pass("a\n" + std::string(171, ' ') + "\nb<c.gif>\n"),
             "a\n" + Repeat("&nbsp;", 170) + "b<IMG SRC=\"c.gif\">\n");
-  EXPECT_EQ(console.bytes(), EscapeMessage(1020));
+  EXPECT_EQ(console.bytes(), EscapingLimitMessage(1020));
 }
 
 TEST(InlinePass, OverLongLineArrivesInPieces) {
@@ -129,7 +115,7 @@ TEST(InlinePass, OverLongLineArrivesInPieces) {
     ConsoleCapture console;
     const std::string x(1100, 'x');
     EXPECT_EQ(Pass(x + "<a.gif>\n"), std::string(1019 + 76, 'x') + "<IMG SRC=\"a.gif\">\n");
-    EXPECT_EQ(console.bytes(), ExtractMessage(1024) + EscapeMessage(1019));
+    EXPECT_EQ(console.bytes(), ExtractMessage(1024) + EscapingLimitMessage(1019));
   }
 }
 
@@ -290,14 +276,15 @@ TEST(InlinePass, LongRunsOfBracketsAndSegments) {
     // the last one losing the newline.
     ConsoleCapture console;
     EXPECT_EQ(Pass(std::string(8191, '<') + "\n"), Repeat("&lt;", 255 * 8));
-    EXPECT_EQ(console.bytes(), Repeat(ExtractMessage(1024) + EscapeMessage(1020), 7) + EscapeMessage(1020));
+    EXPECT_EQ(console.bytes(),
+              Repeat(ExtractMessage(1024) + EscapingLimitMessage(1020), 7) + EscapingLimitMessage(1020));
   }
   {
     // Many segments on one line, and a nested segment behind a long run.
     ConsoleCapture console;
     EXPECT_EQ(Pass(Repeat("<a.gif>", 146) + "\n" + std::string(1000, '<') + "b<c.htm>\n"),
               Repeat("<IMG SRC=\"a.gif\">", 146) + "\n" + Repeat("&lt;", 255) + "<A HREF=\"c.htm\">b</A>\n");
-    EXPECT_EQ(console.bytes(), EscapeMessage(1020));
+    EXPECT_EQ(console.bytes(), EscapingLimitMessage(1020));
   }
 }
 

@@ -2,6 +2,7 @@
 // end of a segment. Here each segment ends just before memory that cannot
 // be read, where any such look past a page would fault, and must convert
 // as it does anywhere else.
+// POSIX only: places text at the end of a page mapped with mmap.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>

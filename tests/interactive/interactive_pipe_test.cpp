@@ -1,5 +1,6 @@
 // The interactive mode with keys from a pipe: the exact bytes it writes
 // (the C locale passes them through), the pages, the directory changes.
+// POSIX only: drives the built program through a pipe or a terminal.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -1,6 +1,7 @@
 // The browser in a directory as a Linux user has one: long names shown
 // under their aliases, Japanese names, mixed case, more names than the list
 // holds, all in the order of their 8.3 names.
+// POSIX only: drives the built program through a pipe or a terminal.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -26,7 +26,8 @@ inline bool Have(const std::string& program) {
   return status == 0;
 }
 
-inline std::vector<std::string> Lines(const std::string& text) {
+// The screen's lines, without the spaces at their ends.
+inline std::vector<std::string> ScreenLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
@@ -87,8 +88,8 @@ class TmuxSession {
     return Shell("LC_ALL=C.UTF-8 TERM=xterm tmux -u -f /dev/null -S " + ShellQuote(work_ / "socket") + " " + args +
                  " 2>/dev/null");
   }
-  std::vector<std::string> Screen() const { return Lines(Tmux("capture-pane -p -t 0")); }
-  std::vector<std::string> ScreenWithColours() const { return Lines(Tmux("capture-pane -p -e -t 0")); }
+  std::vector<std::string> Screen() const { return ScreenLines(Tmux("capture-pane -p -t 0")); }
+  std::vector<std::string> ScreenWithColours() const { return ScreenLines(Tmux("capture-pane -p -e -t 0")); }
   void Keys(const std::string& keys) const { Tmux("send-keys -t 0 " + keys); }
   std::string Format(const std::string& format) const {
     std::string s = Tmux("display-message -p -t 0 " + ShellQuote(format));

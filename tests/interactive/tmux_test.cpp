@@ -1,6 +1,7 @@
 // The browser in a real terminal: tmux runs it, send-keys types, and
 // capture-pane reads the screen. The terminal's settings (stty -g) must be
 // the same after the program as before it, however it ended.
+// POSIX only: drives the built program through a pipe or a terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>

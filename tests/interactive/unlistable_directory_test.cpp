@@ -2,6 +2,7 @@
 // user may not list. The browser stays where it was and says so at row 17
 // until the next key. Root reads every directory, so as root the program
 // runs as nobody.
+// POSIX only: drives the built program through a pipe or a terminal.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
 // Long names under 8.3 aliases: how they are formed and numbered, and how
 // an alias names its file.
+// POSIX only: tests the POSIX adapter.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

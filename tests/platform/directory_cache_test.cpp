@@ -1,6 +1,7 @@
 // What is kept of a directory between lookups: the names read once for a
 // directory looked up in again and again follow the program's own pages in
 // place, and give way to a change another program makes.
+// POSIX only: tests the POSIX adapter.
 #include <gtest/gtest.h>
 
 #include <string>

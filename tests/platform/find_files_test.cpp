@@ -1,5 +1,6 @@
 // The directory search as the browser sees it: DOS names, packed times,
 // attributes, patterns.
+// POSIX only: tests the POSIX adapter.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
 // DOS paths onto host paths: names found by their Shift-JIS form without
 // regard to ASCII case, at any directory size, never above a drive's root.
+// POSIX only: tests the POSIX adapter.
 #include "platform/posix/host_path.h"
 
 #include <gtest/gtest.h>

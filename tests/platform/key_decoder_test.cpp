@@ -1,3 +1,5 @@
+// POSIX only: tests the POSIX adapter.
+
 #include "platform/posix/key_decoder.h"
 
 #include <gtest/gtest.h>

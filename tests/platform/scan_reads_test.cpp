@@ -1,5 +1,6 @@
 // A directory scan reads the beginning of each text for its preview, not
 // the whole file.
+// POSIX only: counts what the POSIX adapter reads, by /proc.
 #include <gtest/gtest.h>
 
 #include <cstdio>

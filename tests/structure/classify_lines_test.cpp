@@ -14,6 +14,7 @@ namespace {
 
 using test::Classify;
 using test::ConsoleCapture;
+using test::Lines;
 using test::Sjis;
 
 // The state for line i found by walking back over the entries set so far:
@@ -43,13 +44,6 @@ LinesAbove LookBack(const JobBuffers& job, int i) {
 void ClassifyWalkingBack(JobBuffers& job, int i, const std::string& line) {
   LinesAbove above = LookBack(job, i);
   ClassifyLine(job, i, line.c_str(), static_cast<int>(line.size()), above);
-}
-
-// Joins lines, each with its newline.
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string document;
-  for (const auto& line : lines) document += line + "\n";
-  return document;
 }
 
 TEST(ClassifyLines, SingleLines) {

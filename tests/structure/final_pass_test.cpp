@@ -17,15 +17,10 @@ using test::kClosing;
 using test::kHead;
 using test::kHeadEnd;
 using test::LayoutAndFinish;
+using test::Lines;
 using test::Sjis;
 
 const std::string kTab = Sjis(u8"　　　　");
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string document;
-  for (const auto& line : lines) document += line + "\n";
-  return document;
-}
 
 TEST(FinalPass, LeavesAPageWithoutTabsOrMarkersAsItIs) {
   ConsoleCapture console;

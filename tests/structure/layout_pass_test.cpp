@@ -21,13 +21,8 @@ using test::kYellow;
 using test::Layout;
 using test::LengthMessage;
 using test::LineCountMessage;
+using test::Lines;
 using test::Sjis;
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string document;
-  for (const auto& line : lines) document += line + "\n";
-  return document;
-}
 
 // The title's 'T' and `n` lines of one kind.
 std::string TitleAnd(int n, char kind) {

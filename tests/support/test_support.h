@@ -59,6 +59,19 @@ time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
 // Sets a file's access and modification times.
 void SetModified(const std::string& path, time_t when);
 
+// n copies of the text, one after the other.
+inline std::string Repeat(std::string_view text, int n) {
+  std::string out;
+  for (int k = 0; k < n; ++k) out += text;
+  return out;
+}
+// The lines, each with its newline.
+inline std::string Lines(const std::vector<std::string>& lines) {
+  std::string document;
+  for (const auto& line : lines) document += line + "\n";
+  return document;
+}
+
 // The text as one shell word, in single quotes.
 std::string ShellQuote(const std::string& text);
 // Runs a shell command and gives its standard output; its wait status in

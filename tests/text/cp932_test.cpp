@@ -1,5 +1,6 @@
 // The built-in CP932 tables against the system's iconv, code by code in both
 // directions, and the UTF-8 reader on malformed input.
+// POSIX only: checks the built-in tables against the system's iconv.
 #include "text/cp932.h"
 
 #include <gtest/gtest.h>
