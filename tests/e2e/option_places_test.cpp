@@ -1,6 +1,7 @@
 // Where options may stand on the command line, and how many names a run
 // takes: options among and after the names, "--", POSIXLY_CORRECT, a
 // value as the next argument, and more than two names as a usage error.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 
 #include <string>
