@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/two_byte_char.h"
+
 namespace tamsek {
 
 namespace {
@@ -16,10 +18,22 @@ bool CutAndAppendHtm(const char* name, const char* cut, char (&out)[kPathRoom]) 
 
 }  // namespace
 
-// '.' is never the second byte of a two-byte character, so a plain byte
-// search is safe here.
+// A '\' may be the second byte of a two-byte character, so the name is
+// read a character at a time; '.', '/' and ':' never are.
 bool PageNameFromLastDot(const char* inputName, char (&out)[kPathRoom]) {
-  return CutAndAppendHtm(inputName, std::strrchr(inputName, '.'), out);
+  const char* dot = nullptr;
+  bool stemBegun = false;  // a byte other than '.' stands in the last part
+  for (const char* p = inputName; *p != '\0'; p += 1 + IsTwoByteChar(p)) {
+    if (*p == '/' || *p == '\\' || *p == ':') {
+      dot = nullptr;
+      stemBegun = false;
+    } else if (*p == '.') {
+      if (stemBegun) dot = p;
+    } else {
+      stemBegun = true;
+    }
+  }
+  return CutAndAppendHtm(inputName, dot, out);
 }
 
 bool PageNameFromFirstDot(const char* entryName, char (&out)[kPathRoom]) {

@@ -52,6 +52,7 @@ TEST(CommandLine, PageNamesOfTheModes) {
     std::vector<std::string> args;
     std::string source;
     std::string page;
+    std::string from = "";  // the working directory below the test's own
   };
   const Case cases[] = {
       {{"readme"}, "readme", "readme.htm"},
@@ -60,15 +61,29 @@ TEST(CommandLine, PageNamesOfTheModes) {
       {{"in.txt", "noext"}, "in.txt", "noext"},
       {{"sub/x.txt"}, "sub/x.txt", "sub/x.htm"},
       {{"Sub\\X.TXT"}, "sub/x.txt", "sub/X.htm"},  // found in any case; the page as spelled
+      // Only a '.' of the last part cuts the name.
+      {{"site.v2/readme"}, "site.v2/readme", "site.v2/readme.htm"},
+      {{"site.v2\\readme"}, "site.v2/readme", "site.v2/readme.htm"},
+      {{"./-"}, "-", "-.htm"},
+      {{"../up"}, "up", "up.htm", "sub"},
+      {{"..\\memo"}, "memo", "memo.htm", "sub"},
+      {{".notes"}, ".notes", ".notes.htm"},
+      // A directory reached through its 8.3 alias keeps its whole name.
+      {{"MYSITE~1.V2/readme"}, "my.site.v2/readme", "my.site.v2/readme.htm"},
   };
   for (const auto& c : cases) {
     TempDir dir;
-    mkdir((dir / "sub").c_str(), 0755);
+    for (const char* sub : {"sub", "site.v2", "my.site.v2"}) mkdir((dir / sub).c_str(), 0755);
     WriteFile(dir / c.source, "title\n");
-    auto r = RunTamsek(dir.path(), c.args);
+    WriteFile(dir / "site.htm", "<html>the page of site.txt</html>");
+    auto r = RunTamsek(c.from.empty() ? dir.path() : dir / c.from, c.args);
     EXPECT_EQ(r.status, 0) << c.args[0] << ": " << r.output;
     EXPECT_TRUE(FileExists(dir / c.page)) << c.args[0];
     EXPECT_EQ(ReadFile(dir / c.source), "title\n");
+    EXPECT_EQ(ReadFile(dir / "site.htm"), "<html>the page of site.txt</html>") << c.args[0];
+    for (const char* wrong : {".htm", "..htm", "sub/.htm", "my.htm", "MYSITE~1.htm"}) {
+      EXPECT_FALSE(FileExists(dir / wrong)) << c.args[0] << ": " << wrong;
+    }
   }
 }
 
@@ -285,7 +300,7 @@ TEST(CommandLine, HelpAndVersionOnlyAsTheOnlyArgument) {
   WriteFile(dir / "--help", "t\n");
   auto asFile = RunTamsek(dir.path(), {"./--help"});
   EXPECT_EQ(asFile.status, 0);
-  EXPECT_TRUE(FileExists(dir / ".htm")) << "cut at the last '.', as for any name";
+  EXPECT_TRUE(FileExists(dir / "--help.htm")) << "the '.' of a directory part never cuts";
 }
 
 TEST(CommandLine, UnicodeNamesMapToShiftJis) {

@@ -820,6 +820,56 @@ DRIVER_CASES = [
 ]
 
 
+# One-name runs: (the argument, where the source lies, the working directory
+# below the scratch folder).  The page goes where the model's page name says,
+# and nowhere else.
+ONE_NAME_CASES = [
+    ("memo.txt", "memo.txt", ""),
+    ("a.b.txt", "a.b.txt", ""),
+    ("readme", "readme", ""),
+    ("site.v2/readme", "site.v2/readme", ""),
+    ("site.v2\\readme", "site.v2/readme", ""),
+    ("./-", "-", ""),
+    ("../up", "up", "sub"),
+    ("..\\memo", "memo", "sub"),
+    (".notes", ".notes", ""),
+]
+
+
+def one_name_differences(runner, arg, source, below):
+    """None when a one-name run and the model agree on where the page goes
+    and what the console says, otherwise what differs."""
+    shutil.rmtree(runner.dir)
+    for sub in ("sub", "site.v2"):
+        os.makedirs(os.path.join(runner.dir, sub))
+    raw = b"Title\r\nbody\r\n"
+    with open(os.path.join(runner.dir, source), "wb") as f:
+        f.write(raw)
+    proc = subprocess.run([runner.binary, arg], cwd=os.path.join(runner.dir, below), env=runner.env,
+                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=60)
+    page = model.page_name(arg.encode())
+    want_con, want_page, want_rc = model.run_job(raw, arg.encode(), page)
+    where = os.path.normpath(os.path.join(below, page.decode().replace("\\", "/")))
+    found = {}
+    for base, _, names in os.walk(runner.dir):
+        for name in names:
+            path = os.path.join(base, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, runner.dir)] = f.read()
+    want_files = {source: raw, where: want_page}
+    out = []
+    if proc.stdout != want_con:
+        out.append("  console: tamsek %r\n           model  %r" % (proc.stdout[-120:], want_con[-120:]))
+    if proc.returncode != want_rc:
+        out.append("  status: tamsek %d, model %d" % (proc.returncode, want_rc))
+    if found != want_files:
+        out.append("  files: tamsek %r, model %r" % (sorted(found), sorted(want_files)))
+    shutil.rmtree(runner.dir)
+    os.makedirs(runner.dir)
+    return out or None
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--binary", default="build/tamsek")
@@ -849,6 +899,17 @@ def main(argv=None):
         failures += 1
         print("driver case: " + title)
         print(describe(raw, *d))
+        if not args.keep_going:
+            return 1
+
+    for arg, source, below in ONE_NAME_CASES:
+        d = one_name_differences(runner, arg, source, below)
+        if d is None:
+            matched += 1
+            continue
+        failures += 1
+        print("one-name case: tamsek %s" % arg)
+        print("\n".join(d))
         if not args.keep_going:
             return 1
 

@@ -699,6 +699,26 @@ def replaceable(existing):
     return existing[-32:].rstrip(blanks).lower().endswith(b"</html>")
 
 
+def page_name(name):
+    """The page of a one-name run: the name cut at the last '.' of its last
+    part (after the last '/', '\\' or ':', a two-byte character read whole;
+    dots that begin the part belong to it), then ".htm"."""
+    start = k = 0
+    while k < len(name):
+        if pair_at(name, k):
+            k += 2
+            continue
+        if name[k] in b"/\\:":
+            start = k + 1
+        k += 1
+    last = name[start:]
+    stem = last.lstrip(b".")
+    dot = stem.rfind(b".")
+    if dot >= 0:
+        return name[:start + len(last) - len(stem) + dot] + b".htm"
+    return name + b".htm"
+
+
 def run_job(raw, in_name=b"in.txt", out_name=b"out.htm", same_file=False,
             any_marker=False, write=None, existing=None):
     """(console bytes, page bytes on disk or None, exit status) of a
