@@ -178,6 +178,7 @@ KEY_SCRIPTS = [
     ("page keys and end of input", b"\x00\x51" + b"\x00\x49" + b"\x00\x47" + b"\x00\x4f" + DOWN),
     ("the other keys", b"\x00\x52\x00\x53" + RIGHT + b"x\x08\t" + ENTER),
     ("convert without colours", DOWN * 2 + ENTER + ESC, {"NO_COLOR": ""}),
+    ("convert, shown in UTF-8", DOWN * 3 + ENTER + ESC, {"TAMSEK_CONSOLE": "utf-8"}),
 ]
 
 

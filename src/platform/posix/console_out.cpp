@@ -1,6 +1,7 @@
 // The console on the host: the program's Shift-JIS bytes go out unchanged
 // where the locale is Shift-JIS or plain ASCII (the C locale), and converted
-// elsewhere. In UTF-8 a two-byte character that the terminal shows one
+// elsewhere; TAMSEK_CONSOLE, when set, says which of UTF-8 and Shift-JIS
+// the terminal takes, whatever the locale. In UTF-8 a two-byte character that the terminal shows one
 // column wide gets a space after it, so rows keep the columns the program
 // counted. On a terminal the cursor sequences are also given in VT form.
 #include "platform/posix/console_out.h"
@@ -17,10 +18,10 @@
 
 #include "platform/ascii_case.h"
 #include "platform/colourless.h"
+#include "platform/console_choice.h"
 #include "platform/console_pieces.h"
 #include "platform/host.h"
 #include "platform/posix/write_all.h"
-#include "text/cp932.h"
 #include "text/two_byte_char.h"
 
 namespace tamsek::host {
@@ -77,6 +78,16 @@ bool NamesUtf8(const char* name) {
 void Setup() {
   gConsole.terminal = isatty(gConsole.fd) != 0;
   gConsole.noColor = std::getenv("NO_COLOR") != nullptr;
+  switch (ChosenConsole()) {
+    case ConsoleChoice::kUtf8:
+      gConsole.mode = Mode::kUtf8;
+      return;
+    case ConsoleChoice::kShiftJis:
+      gConsole.mode = Mode::kRaw;
+      return;
+    default:
+      break;
+  }
   // The C locale passes bytes as they are; loading it would only cost the
   // start-up of a conversion.
   const char* name = CtypeLocaleName();
@@ -119,24 +130,11 @@ void Put(const char* bytes, std::size_t n) {
   gConsole.used += static_cast<int>(n);
 }
 
-// One Shift-JIS character (one or two bytes) in UTF-8. A two-byte character
-// that the terminal shows one column wide gets a space after it.
-void PutUtf8Character(const char* ch, std::size_t n) {
-  int length;
-  const char32_t c = Cp932ToUnicode(ch, n, &length);
-  if (c == kNoCharacter) {
-    Put("??", n);  // keeps the columns of a character without a form
-    return;
-  }
-  char out[4];
-  Put(out, static_cast<std::size_t>(PutUtf8(c, out)));
-  if (n == 2 && ShownOneColumnWide(static_cast<unsigned char>(ch[0]), static_cast<unsigned char>(ch[1]))) Put(" ", 1);
-}
-
 // One Shift-JIS character (one or two bytes) in the locale's encoding.
 void PutCharacter(const char* ch, std::size_t n) {
   if (gConsole.mode == Mode::kUtf8) {
-    PutUtf8Character(ch, n);
+    char utf8[8];
+    Put(utf8, static_cast<std::size_t>(Utf8ConsoleCharacter(ch, n, utf8)));
     return;
   }
   char out[16];
@@ -214,6 +212,10 @@ std::size_t ConsoleForm(const char* bytes, std::size_t n, char* out, std::size_t
 void StartConsole(bool toError) {
   gConsole.fd = toError ? STDERR_FILENO : STDOUT_FILENO;
   Setup();
+  if (ChosenConsole() == ConsoleChoice::kUnknown) {
+    char line[160];
+    ErrorRaw(line, UnknownConsoleWarning(line, sizeof line));
+  }
 }
 
 // Through the console's conversion, into the standard error. No escape

@@ -3,7 +3,8 @@
 // the console has, and escape sequences are the console's own virtual
 // terminal sequences. A console that takes the mode but does not act on
 // the sequences (older Windows, Wine) gets the few the program writes as
-// console calls instead. Redirected, the bytes go out as they are.
+// console calls instead. Redirected, the bytes go out as they are, or in
+// UTF-8 with TAMSEK_CONSOLE=utf-8.
 #include <windows.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "platform/colourless.h"
+#include "platform/console_choice.h"
 #include "platform/console_pieces.h"
 #include "platform/host.h"
 #include "platform/win32/console_call.h"
@@ -32,6 +34,7 @@ struct Console {
   Mode mode = Mode::kUnset;
   Look look = Look::kSequences;
   bool noColor = false;
+  bool utf8 = false;                // redirected bytes as UTF-8 (TAMSEK_CONSOLE)
   DWORD which = STD_OUTPUT_HANDLE;  // the standard error when a page has the output
   HANDLE out = nullptr;
   WORD plain = 0;  // the attributes the console had: what "\x1b[0m" gives back
@@ -66,6 +69,7 @@ bool ActsOnSequences(HANDLE out) {
 
 void Setup() {
   gConsole.noColor = std::getenv("NO_COLOR") != nullptr;
+  gConsole.utf8 = ChosenConsole() == ConsoleChoice::kUtf8;
   gConsole.out = GetStdHandle(gConsole.which);
   gConsole.mode = TakeConsoleOutput(gConsole.which) ? Mode::kConsole : Mode::kBytes;
   if (gConsole.mode != Mode::kConsole) return;
@@ -261,10 +265,36 @@ struct Shown {
   }
 };
 
+// Redirected with TAMSEK_CONSOLE=utf-8, for a UTF-8 terminal that reads
+// the pipe (ssh, mintty): each character in UTF-8, a byte that is none as
+// '?', the sequences as they are.
+struct ShownUtf8 {
+  void Escape(const char* seq, int len) {
+    std::string_view s(seq, static_cast<std::size_t>(len));
+    if (gConsole.noColor && !Colourless(s).empty()) s = Colourless(s);
+    PutBytes(s.data(), s.size());
+  }
+  void Text(const char* bytes, int n, Piece piece) {
+    if (piece == Piece::kAscii) {
+      PutBytes(bytes, static_cast<std::size_t>(n));
+    } else if (piece == Piece::kCharacter) {
+      char utf8[8];
+      PutBytes(utf8, static_cast<std::size_t>(Utf8ConsoleCharacter(bytes, static_cast<std::size_t>(n), utf8)));
+    } else {
+      PutBytes("?", 1);
+    }
+  }
+};
+
 }  // namespace
 
 void ConsoleOut(const char* bytes, std::size_t n) {
   if (gConsole.mode == Mode::kUnset) Setup();
+  if (gConsole.mode == Mode::kBytes && gConsole.utf8) {
+    ShownUtf8 shown;
+    CutConsolePieces(gConsole.held, bytes, n, shown);
+    return;
+  }
   if (gConsole.mode == Mode::kBytes) {
     if (gConsole.noColor) {
       PutBytesColourless(bytes, n);
@@ -281,6 +311,10 @@ void StartConsole(bool toError) {
   ConsoleFlush();
   gConsole.which = toError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
   Setup();
+  if (ChosenConsole() == ConsoleChoice::kUnknown) {
+    char line[160];
+    ErrorRaw(line, UnknownConsoleWarning(line, sizeof line));
+  }
 }
 
 // Through the console's conversion, into the standard error. No escape
