@@ -1,5 +1,6 @@
 // TAMSEK_CONSOLE: the terminal's encoding over what the locale says, for the
 // report, the quiet lines and the browser alike.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 
 #include <string>
