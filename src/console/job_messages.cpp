@@ -33,7 +33,7 @@ constexpr MessageForm kForms[] = {
     {JobMessage::kPageCannotOpen, true, text::kCannotWritePage, "cannot create: %4$s"},
     {JobMessage::kPageWriteFailed, true, text::kPageWriteFailed, "cannot write: %4$s"},
     {JobMessage::kPageIsSource, true, text::kPageIsSource, "is the source itself; not replaced"},
-    {JobMessage::kPageNotAPage, true, text::kNotAPage, "exists and is not a page; not replaced"},
+    {JobMessage::kPageNotAPage, true, text::kNotAPage, "exists and is not a page; not replaced%4$s"},
     {JobMessage::kLineCut, false, text::kLineTooLong, "line %2$u cut at %1$u bytes"},
     {JobMessage::kTextTooLongForTags, false, text::kLayoutTooLong,
      "line %2$u: %1$u bytes of text, too long for its tags; copied as it is"},

@@ -32,7 +32,8 @@ enum class JobMessage {
 
 // What a message may say besides its kind. `count` is the number the
 // console form shows; `line` a line number from 1; `limit` the limit that
-// was met; `reason` the host's words for a failure.
+// was met; `reason` the host's words for a failure, or what a message
+// adds to its English form.
 struct MessageDetail {
   unsigned count = 0;
   unsigned line = 0;

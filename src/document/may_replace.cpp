@@ -1,5 +1,7 @@
 #include "document/may_replace.h"
 
+#include <string_view>
+
 #include "document/current_directory.h"
 #include "platform/host.h"
 
@@ -16,11 +18,22 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 bool Is(char c, unsigned char byte) { return static_cast<unsigned char>(c) == byte; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
 
-// Its first byte after blanks and a UTF-8 byte order mark is '<'.
+// The n bytes at text begin with `lower` (small letters), ASCII case ignored.
+bool StartsWithFolded(const char* text, int n, std::string_view lower) {
+  if (n < static_cast<int>(lower.size())) return false;
+  for (std::size_t k = 0; k < lower.size(); ++k) {
+    if (Lower(text[k]) != lower[k]) return false;
+  }
+  return true;
+}
+
+// After blanks and a UTF-8 byte order mark it begins with "<!DOCTYPE" or
+// "<HTML" in any case. A memo may begin with '<' too: a link, an image or
+// an aligned line.
 bool BeginsLikeAPage(const char* start, int n) {
   int k = n >= 3 && Is(start[0], 0xEF) && Is(start[1], 0xBB) && Is(start[2], 0xBF) ? 3 : 0;
   while (k < n && IsBlank(start[k])) ++k;
-  return k < n && start[k] == '<';
+  return StartsWithFolded(start + k, n - k, "<!doctype") || StartsWithFolded(start + k, n - k, "<html");
 }
 
 // It ends with "</HTML>" and blanks, as every page does whose head was

@@ -89,6 +89,15 @@ bool NamesSameFile(const char* inputName, const char* outputName) {
          host::SameFile(inputPath, outputPath);
 }
 
+// A name ending in ".txt" in any case: what `tamsek *.txt` gives as the
+// page's name when it finds two texts.
+bool NamesAText(const char* name) {
+  const std::size_t n = std::strlen(name);
+  if (n < 4) return false;
+  const char* tail = name + n - 4;
+  return tail[0] == '.' && (tail[1] | 0x20) == 't' && (tail[2] | 0x20) == 'x' && (tail[3] | 0x20) == 't';
+}
+
 // The page buffer that `page` is not.
 char* OtherPage(JobBuffers& job, const char* page) {
   return page == job.DocumentBuffer ? job.WorkBuffer : job.DocumentBuffer;
@@ -168,7 +177,8 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
   // Two names, or a page name cut from the source's, may name a text or a
   // file of any other kind: only a page is ever replaced by a page.
   if (!MayReplace(outputName)) {
-    ShowMessage(JobMessage::kPageNotAPage);
+    ShowMessage(JobMessage::kPageNotAPage,
+                {.reason = NamesAText(outputName) ? "; to convert both files, use --each" : ""});
     return JobOutcome::kNotWritten;
   }
 

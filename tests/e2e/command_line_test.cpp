@@ -235,11 +235,20 @@ TEST(CommandLine, OnlyAPageIsReplacedByAPage) {
       {"data", {"shop.txt", "logo.png"}, "\x89PNG\r\n\x1a\n", false},
       {"a byte order mark before text", {"shop.txt", "a.htm"}, "\xef\xbb\xbfnotes <b>", false},
       {"blanks only", {"shop.txt", "a.htm"}, " \r\n\t\n", false},
+      // A memo's first line may well begin with '<'.
+      {"a memo that begins with a link", {"shop.txt", "b.txt"}, "<top<index.htm>\r\nbody\r\n", false},
+      {"a memo that begins with an image", {"shop.txt", "b.TXT"}, "\xef\xbb\xbf <logo.gif>\r\n", false},
+      {"a memo that begins with a tag of its own", {"shop.txt", "a.htm"}, "<b>bold</b>\r\n", false},
+      {"an HTML fragment", {"shop.txt", "a.htm"}, "<p>a paragraph</p>\r\n", false},
+      {"a memo that names its tags", {"shop.txt", "a.htm"}, "<HTMX> and </HTML> in the middle.\n", false},
       {"empty", {"shop.txt", "a.htm"}, "", true},
       {"a page", {"shop.txt"}, "<HTML><HEAD><TITLE>old</TITLE></HEAD><BODY>\r\n</BODY></HTML>\r\n", true},
       {"a page after blanks and a byte order mark", {"shop.txt", "a.htm"}, "\xef\xbb\xbf \r\n\t<!DOCTYPE html>", true},
+      {"a page of today", {"shop.txt", "a.htm"}, "<!doctype html>\n<title>x</title>\n<p>y\n", true},
+      {"an html tag with attributes", {"shop.txt", "a.htm"}, "\n  <html lang=\"ja\">\n<p>y\n", true},
       {"a page of ours without its head", {"shop.txt"}, headless, true},
-      {"another case of the page's name", {"shop.txt", "A.HTM"}, "<p>", true},
+      {"a page ending in small letters", {"shop.txt", "a.htm"}, "<!-- made by hand -->\n</html>\n\n", true},
+      {"another case of the page's name", {"shop.txt", "A.HTM"}, "<html>", true},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -256,6 +265,14 @@ TEST(CommandLine, OnlyAPageIsReplacedByAPage) {
       EXPECT_EQ(r.status, 1) << c.what;
       EXPECT_EQ(r.output, refused) << c.what;
       EXPECT_EQ(ReadFile(dir / onDisk), c.there) << c.what;
+      // Quiet, it says how to convert two texts, where the page's name is one.
+      std::vector<std::string> args = c.args;
+      args.insert(args.begin(), "-q");
+      const std::string tail =
+          target.ends_with(".txt") || target.ends_with(".TXT") ? "; to convert both files, use --each\n" : "\n";
+      EXPECT_EQ(RunTamsek(dir.path(), args).output,
+                "tamsek: " + target + ": exists and is not a page; not replaced" + tail)
+          << c.what;
     }
     EXPECT_EQ(ListDir(dir.path()).size(), 2u) << c.what;
   }

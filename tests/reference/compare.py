@@ -682,7 +682,8 @@ def differences(runner, raw, **names):
     if left:
         tags.append("stray files")
     # Whatever the model says, no page may carry markup the program does not write.
-    found = markup.faults(got_page)
+    # (What stood there and was left as it was is not the program's.)
+    found = markup.faults(got_page) if got_page != names.get("existing") else []
     if found:
         tags.append("markup")
     if not tags:
@@ -812,6 +813,10 @@ DRIVER_CASES = [
     ("output is blank", b"abc\n", {"existing": b" \r\n\t"}),
     ("output is empty", b"abc\n", {"existing": b""}),
     ("output is a page", b"abc\n", {"existing": b"\xef\xbb\xbf\r\n <html>old</html>"}),
+    ("output is a page of today", b"abc\n", {"existing": b"<!doctype html>\n<title>x</title>"}),
+    ("output is a memo that begins with a link", b"abc\n",
+     {"existing": b"<top<index.htm>\r\nbody\r\n"}),
+    ("output is a memo that begins with an image", b"abc\n", {"existing": b" <logo.gif>\r\n"}),
     ("output is a page without its head", b"abc\n",
      {"existing": b"x" * 990 + b"\r\n</BODY></HTML>\r\n"}),
     ("output is a text, source missing", None, {"existing": b"notes\n"}),

@@ -687,14 +687,15 @@ def report(con, n, w, in_name, out_name):
 def replaceable(existing):
     """Whether a page may replace the regular file holding `existing`: it is
     empty, or a page by its start (after blanks and a UTF-8 byte order mark,
-    within 512 bytes) or by its end ("</HTML>" and blanks)."""
+    within 512 bytes, "<!DOCTYPE" or "<HTML" in any case) or by its end
+    ("</HTML>" in any case, and blanks)."""
     if not existing:
         return True
     head = existing[:512]
     if head.startswith(b"\xef\xbb\xbf"):
         head = head[3:]
     blanks = b" \t\r\n\f"
-    if head.lstrip(blanks)[:1] == b"<":
+    if head.lstrip(blanks).lower().startswith((b"<!doctype", b"<html")):
         return True
     return existing[-32:].rstrip(blanks).lower().endswith(b"</html>")
 
