@@ -57,20 +57,26 @@ int LoadSource(JobBuffers& job, const char* name, int limit) {
 
   // Ask for one byte past the limit: the 8193rd byte is where it fails.
   // NUL bytes are dropped as they come and never count. The job cleared
-  // the buffer as far as the job before wrote it; of the room the reader
-  // was given, what the text does not fill is cleared after it (the reader
-  // may have used it), and beyond that all is zero already.
+  // the buffer as far as the job before wrote it; what the reader wrote
+  // past the text (its slack, and bytes a NUL let close up) is cleared
+  // again, and beyond that all is zero already.
   if (limit < 0) limit = Limits().source;
   char* document = job.DocumentBuffer;
   int i = 0;
+  int reached = 0;  // how far the reader may have written
+  const auto clearFrom = [&](int from) {
+    const int end = reached < limit + 1 ? reached : limit + 1;
+    if (end > from) std::memset(document + from, 0, static_cast<std::size_t>(end - from));
+  };
   for (bool first = true;; first = false) {
     const int got = host::ReadText(gReader, document + i, limit + 1 - i);
     if (got <= 0) break;
+    if (i + got + host::kReadTextSlack > reached) reached = i + got + host::kReadTextSlack;
     // A read is short only at the end of the text, so the first one holds
     // the mark whenever the text has two bytes.
     if (first && BeginsWithUtf16Mark(document, got)) {
       host::CloseText(gReader);
-      std::memset(document, 0, static_cast<std::size_t>(got));
+      clearFrom(0);
       return kLoadUtf16;
     }
     i += DropNuls(document + i, got);
@@ -82,7 +88,9 @@ int LoadSource(JobBuffers& job, const char* name, int limit) {
     }
   }
   host::CloseText(gReader);
-  std::memset(document + i, 0, static_cast<std::size_t>(limit + 2 - i));
+  clearFrom(i);
+  document[i] = '\0';
+  document[i + 1] = '\0';
   gTextLength = i;
   if (i == 0) return kLoadEmpty;
   if (document[i - 1] != '\n') document[i] = '\n';

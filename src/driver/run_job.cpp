@@ -159,7 +159,9 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
   static_assert(3 * kLargeSourceLimit + 2 < kPageRoom);
   const int loadLimit = gOptions.fromUtf8 ? 3 * Limits().source : Limits().source;
   int n = LoadSource(job, inputName, loadLimit);
-  gUsed = ExtentOf(loadLimit + 2, 0);
+  // A source too large filled the room it was given; any other load left
+  // its text, and zeros after it.
+  gUsed = ExtentOf(n == kLoadTooLarge ? loadLimit + 2 : Longer(n, 0) + 2, 0);
   if (n < 0) {
     ShowLoadFailure(n);
     return JobOutcome::kNotWritten;
@@ -192,7 +194,11 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
   char* finished = OtherPage(job, laidOut);
   int length = FinalPass(job, laidOut, finished);
   if (gOptions.meta) length = InsertMeta(finished, length);
-  gUsed = ExtentOf(Longer(Longer(n, Longer(inlineLength, Limits().document)), Longer(laidOutLength, length)), n + 1);
+  // Each pass wrote its page and at most one line past it, except that a
+  // pass that outgrew the document capacity wrote up to it and a line past
+  // it before it cut the page back, with a limit message.
+  const int longest = Longer(Longer(n, inlineLength), Longer(laidOutLength, length));
+  gUsed = ExtentOf(LimitShown() ? Longer(longest, Limits().document) : longest, n + 1);
 
   const int w = WritePage(finished, length, outputName);
   if (w == kWriteCannotOpen || w == kWriteFailed) {

@@ -40,7 +40,10 @@ struct TextWriter {
 bool OpenTextRead(const char* dosPath, TextReader& reader);
 // The standard input (a pipe, a terminal or a file) as the text to read.
 bool OpenStandardInput(TextReader& reader);
-// Up to `max` bytes of text into dst; 0 at the end of the text.
+// Up to `max` bytes of text into dst; 0 at the end of the text. The reader
+// may also have written up to kReadTextSlack bytes of dst past those it
+// returns (never past `max`): what they hold then is not text.
+inline constexpr int kReadTextSlack = 32;
 int ReadText(TextReader& reader, char* dst, int max);
 void CloseText(TextReader& reader);
 

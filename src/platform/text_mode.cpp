@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/host.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -45,6 +47,7 @@ int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int ma
     // block with a CR is cut there, where a search and a copy for each line
     // would cost more. A block goes out whole only where `dst` has room for
     // it, and only the bytes before its CR count.
+    static_assert(32 <= kReadTextSlack, "the bytes written past the text are within the reader's slack");
     if (input.len - input.pos >= 32 && max - n >= 32) {
       const unsigned char* from = input.buffer + input.pos;
       const unsigned char* const last = input.buffer + input.len - 32;

@@ -12,6 +12,7 @@
 namespace tamsek {
 namespace {
 
+using test::Repeat;
 using test::TempDir;
 using test::WriteFile;
 
@@ -27,6 +28,11 @@ TEST(LoadSource, TextModeAndLimits) {
   const LoadCase cases[] = {
       {"no final newline", "abc", 3, "abc\n"},
       {"CR LF lines", "one\r\ntwo\r\nsix\r\n", 12, "one\ntwo\nsix\n"},
+      // The reader moves 32 bytes at a time: the last moves leave bytes
+      // after the text, which must be zero again.
+      {"CR LF lines, many", Repeat("abc\r\n", 40), 160, Repeat("abc\n", 40)},
+      {"CR LF lines, no final newline", Repeat("abc\r\n", 40) + "de\r", 162, Repeat("abc\n", 40) + "de\n"},
+      {"NUL bytes, then CR LF lines", std::string(100, '\0') + Repeat("abc\r\n", 40), 160, Repeat("abc\n", 40)},
       {"lone CR dropped too", "a\rb\n", 3, "ab\n"},
       {"0x1A ends the text",
        "ab\x1a"
@@ -53,6 +59,8 @@ TEST(LoadSource, TextModeAndLimits) {
     EXPECT_EQ(LoadSource(job, "src.txt"), c.result) << c.what;
     if (c.result > 0) {
       EXPECT_EQ(std::string(job.DocumentBuffer), c.document) << c.what;
+      const std::string after(job.DocumentBuffer + c.document.size(), sizeof job.DocumentBuffer - c.document.size());
+      EXPECT_EQ(after.find_first_not_of('\0'), std::string::npos) << c.what << ": after the text";
     }
     EXPECT_EQ(test::ReadFile(dir / "src.txt"), c.file) << c.what << ": the source stays as it was";
   }

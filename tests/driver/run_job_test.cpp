@@ -56,6 +56,13 @@ TEST(RunJob, TheNextJobStartsFromClearedBuffers) {
       {"long lines in pieces", false, false, false, std::string(8000, '<') + "\n"},
       {"--large, tabs", true, false, false, std::string(65536, '\t')},
       {"--large, many lines", true, false, false, "t\n" + Repeat("a\n", 9000)},
+      // The inline pass writes up to its capacity before it makes its page
+      // anew, far shorter.
+      {"--large, the inline pass past its limit", true, false, false, Repeat(std::string(99, ' ') + "\n", 200)},
+      {"--large, the layout pass past its limit", true, false, false, "t\n" + Repeat("a<R\nb<C\n", 4000)},
+      {"a small source after large ones", true, false, false, "t\r\nbody\r\n"},
+      // Refused after the reader filled most of the room.
+      {"--large, UTF-16 in CR LF lines", true, false, false, "\xff\xfe" + Repeat(std::string("a\0\r\0\n\0", 6), 10000)},
       {"--meta", false, true, false, "t\nbody\n"},
       {"UTF-8 read into the work buffer", false, false, true,
        Repeat(reinterpret_cast<const char*>(u8"あいうえお\n"), 1500)},
