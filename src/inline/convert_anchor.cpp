@@ -1,6 +1,7 @@
 #include "inline/convert_anchor.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "console/job_messages.h"
 #include "document/byte_search.h"
@@ -8,6 +9,7 @@
 #include "inline/convert_image_link.h"
 #include "inline/escape_attribute.h"
 #include "inline/escape_plain_text.h"
+#include "text/markup_rules.h"
 #include "text/two_byte_char.h"
 
 namespace tamsek {
@@ -140,9 +142,18 @@ template <typename Sink>
   // At the escaping limit the closing "&gt;" was never written, and taking
   // four bytes off the end would cut into the text.
   int labelStart = 0;
+  constexpr std::string_view kOpening = BracketEntity('<');
+  constexpr std::string_view kClosing = BracketEntity('>');
+  constexpr int kOpeningLength = static_cast<int>(kOpening.size());
+  constexpr int kClosingLength = static_cast<int>(kClosing.size());
   if (labelEnd > 0 && converted[0] == '&') {
-    if (std::memcmp(converted, "&lt;", 4) == 0) labelStart = 4;
-    if (labelEnd - labelStart >= 4 && std::memcmp(converted + labelEnd - 4, "&gt;", 4) == 0) labelEnd -= 4;
+    if (labelEnd >= kOpeningLength && std::string_view(converted, kOpening.size()) == kOpening) {
+      labelStart = kOpeningLength;
+    }
+    if (labelEnd - labelStart >= kClosingLength &&
+        std::string_view(converted + labelEnd - kClosingLength, kClosing.size()) == kClosing) {
+      labelEnd -= kClosingLength;
+    }
   }
   out.Append(converted + labelStart, labelEnd - labelStart);
 }

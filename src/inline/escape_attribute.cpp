@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "document/byte_search.h"
+#include "text/markup_rules.h"
 
 namespace tamsek {
 
@@ -13,12 +14,12 @@ int Escape(const char* value, int length, Sink& out) {
   const int start = out.Length();
   const char* run = value;
   const char* const end = value + length;
-  BlockScan<ByteMatches<'&', '"'>> scan(value);
+  BlockScan<ByteMatches<kAttributeEntities[0].byte, kAttributeEntities[1].byte>> scan(value);
   for (const char* p = value;; ++p) {
     p = scan.Next(p, end);
     if (p == end) break;
     out.Append(run, static_cast<int>(p - run));
-    out.Append(*p == '&' ? std::string_view("&amp;") : std::string_view("&quot;"));
+    out.Append(EntityOf(kAttributeEntities, *p).text);
     run = p + 1;
   }
   out.Append(run, static_cast<int>(end - run));

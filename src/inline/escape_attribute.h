@@ -1,11 +1,13 @@
 #pragma once
 
 #include "document/byte_sink.h"
+#include "text/markup_rules.h"
 
 namespace tamsek {
 
-// Growth of the longest replacement: one byte becomes up to six.
-inline constexpr int kAttributeGrowth = 6;
+// Growth of the longest replacement: one byte becomes up to its longest
+// entity.
+inline constexpr int kAttributeGrowth = kLongestAttributeEntity;
 
 // Appends the `length` bytes at `value` to `out` as the text of a quoted SRC
 // or HREF value: '&' as "&amp;" and '"' as "&quot;", every other byte as it

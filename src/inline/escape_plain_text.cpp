@@ -1,6 +1,7 @@
 #include "inline/escape_plain_text.h"
 
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -8,6 +9,7 @@
 
 #include "console/job_messages.h"
 #include "document/byte_search.h"
+#include "text/markup_rules.h"
 #include "text/two_byte_char.h"
 
 namespace tamsek {
@@ -18,31 +20,31 @@ void ShowLimit(int j) {
   ShowMessage(JobMessage::kPlainTextCut, {.count = static_cast<unsigned>(j), .limit = kEscapeLimit});
 }
 
-// Appends the converted form of the space, '<' or '>' at p; the segment
+// Whether the '<' at p stays as typed: a marker that ends the line or the
+// segment (`end`) is for the alignment passes; the layout pass takes it
+// off, the final pass escapes what is left. Not where the limit would stop
+// before the letter (`j` bytes written, unless the segment is short): a
+// bare '<' would then open a tag with whatever text follows it.
+[[gnu::always_inline]] inline bool KeepsMarker(const char* p, const char* end) {
+  const char next = p + 1 < end ? p[1] : '\0';
+  const char after = p + 2 < end ? p[2] : '\0';
+  return IsMarkerLetter(next) && EndsLine(after);
+}
+
+// The entities of spaces and brackets, each stored whole. The marker's
+// bracket first: the test for a marker before has then found its row.
+inline constexpr StoredEntity kTextStores[] = {Stored(EntityOf(kBracketEntities, kMarkerBracket)), Stored(kSpaceEntity),
+                                               Stored(EntityOf(kBracketEntities, '>'))};
+
+// Appends the converted form of the space or bracket at p; the segment
 // ends at `end`, and `j` bytes of it are written.
 template <typename Sink>
 [[gnu::always_inline]] inline void PutEscaped(const char* p, const char* end, Sink& out, int j) {
-  switch (*p) {
-    case ' ':
-      out.Append("&nbsp;");
-      return;
-    case '>':
-      out.Append("&gt;");
-      return;
-    default: {
-      // The alignment markers at the end of a line stay as typed: the
-      // layout pass takes them off, the final pass escapes what is left.
-      // Not where the limit would stop before the letter: a bare '<' would
-      // then open a tag with whatever text follows it.
-      const char next = p + 1 < end ? p[1] : '\0';
-      const char after = p + 2 < end ? p[2] : '\0';
-      if ((next == 'R' || next == 'C') && (after == '\n' || after == '\0') && j < kEscapeLimit) {
-        out.Append('<');
-      } else {
-        out.Append("&lt;");
-      }
-      return;
-    }
+  if (*p == kMarkerBracket && KeepsMarker(p, end) && j < kEscapeLimit) {
+    out.Append(*p);
+  } else {
+    char entity[kEntityStore];
+    out.Append(entity, StoreEntity(kTextStores, *p, entity));
   }
 }
 
@@ -92,9 +94,9 @@ template <unsigned (*Stops)(const char*), typename Sink>
   return out.Length() - start;
 }
 
-// The longest segment that cannot reach the limit even with every byte an
-// "&nbsp;": most are a few dozen bytes.
-constexpr int kShortSegment = kEscapeLimit / 6;
+// The longest segment that cannot reach the limit even with every byte the
+// longest entity: most are a few dozen bytes.
+constexpr int kShortSegment = kEscapeLimit / kLongestTextEntity;
 
 #if defined(__SSE2__)
 
@@ -127,23 +129,9 @@ __attribute__((no_sanitize("address"))) inline int EscapeShort(const char* text,
     for (; stops != 0; stops &= stops - 1) {
       const int k = __builtin_ctz(stops);
       const char* const stop = p + k;
-      int grown;
-      if (*stop == ' ') {
-        std::memcpy(o + k, "&nbsp;\0", 8);
-        grown = 5;
-      } else if (*stop == '>') {
-        std::memcpy(o + k, "&gt;\0\0\0", 8);
-        grown = 3;
-      } else {
-        // A marker that ends the segment or line stays as typed (see
-        // PutEscaped); a short segment is far from the limit.
-        const char next = stop + 1 < end ? stop[1] : '\0';
-        const char after = stop + 2 < end ? stop[2] : '\0';
-        if ((next == 'R' || next == 'C') && (after == '\n' || after == '\0')) continue;
-        std::memcpy(o + k, "&lt;\0\0\0", 8);
-        grown = 3;
-      }
-      o += grown;
+      // A short segment is far from the limit.
+      if (*stop == kMarkerBracket && KeepsMarker(stop, end)) continue;
+      o += StoreEntity(kTextStores, *stop, o + k) - 1;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k + 1),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(stop + 1)));
     }
@@ -183,10 +171,9 @@ inline int EscapeShort(const char* text, int length, UntestedSink& out) {
 
 #endif
 
-// The most one segment appends (the limit is tested before each entity,
-// and "&nbsp;" is the longest), and the 16 bytes a block store reaches
-// past it.
-constexpr int kEscapeRoom = kEscapeLimit + 6 + 16;
+// The most one segment appends (the limit is tested before each entity),
+// and the 16 bytes a block store reaches past it.
+constexpr int kEscapeRoom = kEscapeLimit + kLongestTextEntity + 16;
 
 // Where the sink has room for all a segment can give, its room is tested
 // once rather than for every run and entity.
@@ -203,7 +190,9 @@ template <char... Bytes>
 }  // namespace
 
 int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces) {
-  return keepSpaces == 1 ? EscapeOnto<'<', '>'>(text, length, out) : EscapeOnto<' ', '<', '>'>(text, length, out);
+  return keepSpaces == 1
+             ? EscapeOnto<kBracketEntities[0].byte, kBracketEntities[1].byte>(text, length, out)
+             : EscapeOnto<kSpaceEntity.byte, kBracketEntities[0].byte, kBracketEntities[1].byte>(text, length, out);
 }
 
 }  // namespace tamsek

@@ -9,9 +9,10 @@ namespace tamsek {
 inline constexpr int kEscapeLimit = 1018;
 
 // Turns the `length` bytes at `text` (no NUL among them) into HTML text
-// appended to `out`: '<', '>' and (unless keepSpaces is 1) spaces become
-// entities, a '<' 'R' or '<' 'C' that ends the line or segment stays for
-// the alignment passes, and everything else is copied. Stops with a message
+// appended to `out`: brackets and (unless keepSpaces is 1) spaces become
+// their entities (text/markup_rules.h), an alignment marker that ends the
+// line or segment stays for the alignment passes, and everything else is
+// copied. Stops with a message
 // at the output limit. Returns the bytes appended. What follows the text
 // does not change the result, but a NUL, a newline, a space or a bracket
 // must come somewhere after it: byte searches may look past the end.

@@ -1,6 +1,7 @@
 #include "inline/inline_pass.h"
 
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,6 +16,7 @@
 #include "inline/escape_plain_text.h"
 #include "inline/split_segment.h"
 #include "structure/line_kinds.h"
+#include "text/markup_rules.h"
 
 namespace tamsek {
 
@@ -38,7 +40,9 @@ int ConvertSegment(const char* segment, int length, int kind, char lineKind, Byt
 // every bracket escaped but the alignment markers at the end of a line, so
 // no tag of the text reaches the page and the layout pass still finds the
 // markers. Nothing else changes, so nothing grows past the limit again.
-bool KeepsBracket(const char* p) { return *p == '<' && (p[1] == 'R' || p[1] == 'C') && (p[2] == '\n' || p[2] == '\0'); }
+bool KeepsBracket(const char* p) { return IsLineEndMarker(p); }
+
+inline constexpr StoredEntity kBracketStores[] = {Stored(kBracketEntities[0]), Stored(kBracketEntities[1])};
 
 // The first `known` bytes of the source hold no NUL: only the rest is measured.
 // Out of line: it is reached only past a message, a path the compiler
@@ -57,8 +61,7 @@ bool KeepsBracket(const char* p) { return *p == '<' && (p[1] == 'R' || p[1] == '
     for (; stops != 0; stops &= stops - 1) {
       const int k = __builtin_ctz(stops);
       if (KeepsBracket(p + k)) continue;
-      std::memcpy(o + k, p[k] == '<' ? "&lt;" : "&gt;", 4);
-      o += 3;
+      o += StoreEntity(kBracketStores, p[k], o + k) - 1;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k + 1),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 1)));
     }
@@ -82,8 +85,7 @@ bool KeepsBracket(const char* p) { return *p == '<' && (p[1] == 'R' || p[1] == '
       *o++ = *p;
       continue;
     }
-    std::memcpy(o, *p == '<' ? "&lt;" : "&gt;", 4);
-    o += 4;
+    o += StoreEntity(kBracketStores, *p, o);
   }
 #endif
   *o = '\0';
@@ -102,7 +104,7 @@ int PageFull(int length, const char* source, int known, char* page) {
 
 // The text escaped whole fits as well: every byte of it a bracket, and
 // the up to 31 bytes read and written past its end a block at a time.
-static_assert(4 * (kLargeSourceLimit + 1) + 32 < kPageRoom);
+static_assert(detail::Longest(kBracketEntities) * (kLargeSourceLimit + 1) + 32 < kPageRoom);
 
 // The longest result of a segment fits after a page at the document capacity.
 static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);

@@ -5,6 +5,7 @@
 
 #include "console/texts.h"
 #include "structure/line_kinds.h"
+#include "text/markup_rules.h"
 
 namespace tamsek {
 
@@ -43,9 +44,9 @@ char KindOf(const char* line, int length, int i, const LinesAbove& above) {
   const int v = NumberedValue(line);
   if (v == 1) return kFirstListItem;
   if (v >= 0 && i >= 2 && above.listCount != 0 && v == above.listCount) return kNextListItem;
-  if (length >= 3 && line[length - 3] == '<') {
-    if (line[length - 2] == 'R') return kRightAlignedLine;
-    if (line[length - 2] == 'C') return kCentredLine;
+  // The marker takes the two bytes before the last (its newline).
+  if (length >= 3 && IsAlignmentMarker(line + length - 3)) {
+    return line[length - 2] == kRightMarker ? kRightAlignedLine : kCentredLine;
   }
   return kNormalLine;
 }

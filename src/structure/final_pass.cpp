@@ -10,6 +10,7 @@
 #include "document/byte_sink.h"
 #include "document/extract_line.h"
 #include "structure/line_kinds.h"
+#include "text/markup_rules.h"
 
 namespace tamsek {
 
@@ -29,17 +30,19 @@ constexpr auto kTabSpaces = [] {
 // the byte after a '<' is never part of a pair begun before it, so byte
 // searches find exactly what a scan by characters finds.
 
-// A '<' before 'R' or 'C' begins no tag of ours: it is a marker left in the
-// text, and a browser must not read it as a tag, in a block either. Every
-// other '<' (the layout pass's tags) stays in the run.
-bool IsMarker(const char* p) { return p[0] == '<' && (p[1] == 'R' || p[1] == 'C'); }
+// A marker's '<' begins no tag of ours: it is a marker left in the text,
+// and a browser must not read it as a tag, in a block either. Every other
+// '<' (the layout pass's tags) stays in the run.
+constexpr std::string_view kMarkerEntity = BracketEntity(kMarkerBracket);
+// The page room lets every byte of the source grow by 7, as a tab does.
+static_assert(kMarkerEntity.size() <= 8);
 
 // Appends the marker at p, or the run of tabs that starts there and ends
 // before `end`, as the finished page shows it; returns what follows.
 template <typename Sink>
 [[gnu::always_inline]] inline const char* FinishStop(const char* p, const char* end, Sink& out) {
   if (*p != '\t') {
-    out.Append("&lt;", 4);
+    out.Append(kMarkerEntity.data(), static_cast<int>(kMarkerEntity.size()));
     return p + 1;
   }
   if (p + 1 == end || p[1] != '\t') {  // most tabs stand alone
@@ -60,8 +63,8 @@ void FinishLine(const char* text, int length, bool block, ByteSink& out) {
   const char* run = text;
   const char* const end = text + length;
   for (const char* p = text;;) {
-    p = block ? FindAny<'<'>(p, end) : FindAny<'\t', '<'>(p, end);
-    if (p != end && *p == '<' && !IsMarker(p)) {
+    p = block ? FindAny<kMarkerBracket>(p, end) : FindAny<'\t', kMarkerBracket>(p, end);
+    if (p != end && *p == kMarkerBracket && !IsAlignmentMarker(p)) {
       ++p;
       continue;
     }
@@ -81,16 +84,16 @@ constexpr int kFinishedLineRoom = 8 * kLineCapacity + 1 + 32;
 bool IsBlockLine(const JobBuffers& job, int i) { return i < kLineKindsRoom && job.LineKinds[i] == kBlockLine; }
 
 // The bytes the scan of the whole page stops at: a tab, a newline, the NUL
-// and a '<' before 'R' or 'C'. A '<' in the last byte of a block stops it
+// and a marker's '<'. A '<' in the last byte of a block stops it
 // too; the byte after it is looked at there. The control bytes below the
 // newline are found with the three in one test, and passed over.
 unsigned PageStops(const char* block) {
   static_assert('\0' < '\t' && '\t' < '\n');
   const unsigned stops = BytesUpTo<'\n'>(block);
-  const unsigned brackets = ByteMatches<'<'>(block);
+  const unsigned brackets = ByteMatches<kMarkerBracket>(block);
   if (brackets == 0) return stops;  // half the blocks: no letters to look for
-  const unsigned rc = ByteMatches<'R', 'C'>(block);
-  return stops | (brackets & ((rc >> 1) | 0x8000u));
+  const unsigned letters = ByteMatches<kRightMarker, kCentreMarker>(block);
+  return stops | (brackets & ((letters >> 1) | 0x8000u));
 }
 
 // Finishes the page at `source` from `position` on, line `lineNumber`, in
@@ -168,9 +171,9 @@ bool FinishLines(const JobBuffers& job, const char* source, int& position, int& 
         o += 7;
         break;
       default:
-        if (!IsMarker(p)) continue;
-        std::memcpy(placeOf(p), "&lt;", 4);
-        o += 3;
+        if (!IsAlignmentMarker(p)) continue;
+        std::memcpy(placeOf(p), kMarkerEntity.data(), kMarkerEntity.size());
+        o += kMarkerEntity.size() - 1;
         break;
     }
     CopyBlock(placeOf(p + 1), p + 1);

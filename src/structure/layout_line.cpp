@@ -7,6 +7,7 @@
 #include "console/texts.h"
 #include "structure/layout_limits.h"
 #include "structure/line_kinds.h"
+#include "text/markup_rules.h"
 
 namespace tamsek {
 
@@ -40,7 +41,7 @@ void AlignedLine(UntestedSink& out, const char* text, int length, char* kinds, i
   // The marker comes off where it is there. After a limit has shifted the
   // numbering, the text may be a neighbour's and end in the other marker:
   // that one is a marker all the same.
-  if (length >= 2 && text[length - 2] == '<' && (text[length - 1] == 'R' || text[length - 1] == 'C')) length -= 2;
+  if (length >= 2 && IsAlignmentMarker(text + length - 2)) length -= 2;
   out.Append(text, length);
   if (next == x) {
     out.Append("<BR>\n");
@@ -107,8 +108,9 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, UntestedSin
     case kIndentedLine: {
       if (prev != kIndentedLine) out.Append("<DL>");
       out.Append("<DD>");
-      // The leading space became "&nbsp;"; an unconverted text keeps its start.
-      const int skip = StartsWith(text, length, "&nbsp;") ? 6 : 0;
+      // The leading space became its entity; an unconverted text keeps its start.
+      constexpr std::string_view kSpace = kSpaceEntity.text;
+      const int skip = StartsWith(text, length, kSpace) ? static_cast<int>(kSpace.size()) : 0;
       out.Append(text + skip, length - skip);
       out.Append(next != kIndentedLine ? "</DL>\n"sv : "\n"sv);
       break;

@@ -1,0 +1,115 @@
+// The conventions of the markup that more than one pass follows, each
+// written once here: which bytes become entities and what they become, and
+// what an alignment marker is. The passes scan for these bytes; the room
+// they reserve for what the bytes become is worked out from the tables, so
+// a new escape is one row.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace tamsek {
+
+// A byte that a page may not hold as it is, and the entity written for it.
+struct Entity {
+  char byte;
+  std::string_view text;
+};
+
+// The brackets of plain text: a browser would read them as a tag. Every
+// pass that escapes text escapes these, preformatted text and the title as
+// well (they show their markup as typed).
+inline constexpr Entity kBracketEntities[] = {{'<', "&lt;"}, {'>', "&gt;"}};
+
+// Spaces of ordinary text keep their width, one entity each; the title and
+// preformatted lines keep theirs as typed.
+inline constexpr Entity kSpaceEntity = {' ', "&nbsp;"};
+
+// The bytes of a quoted SRC or HREF value that could end it or begin an
+// entity of its own.
+inline constexpr Entity kAttributeEntities[] = {{'&', "&amp;"}, {'"', "&quot;"}};
+
+namespace detail {
+template <std::size_t N>
+constexpr int Longest(const Entity (&table)[N]) {
+  std::size_t longest = 0;
+  for (const Entity& e : table) longest = e.text.size() > longest ? e.text.size() : longest;
+  return static_cast<int>(longest);
+}
+constexpr int Larger(int a, int b) { return a > b ? a : b; }
+}  // namespace detail
+
+// The longest entity of plain text, of an attribute value, and of all.
+inline constexpr int kLongestTextEntity =
+    detail::Larger(detail::Longest(kBracketEntities), static_cast<int>(kSpaceEntity.text.size()));
+inline constexpr int kLongestAttributeEntity = detail::Longest(kAttributeEntities);
+inline constexpr int kLongestEntity = detail::Larger(kLongestTextEntity, kLongestAttributeEntity);
+
+// The entity of a byte of the table, which must hold it.
+template <std::size_t N>
+constexpr const Entity& EntityOf(const Entity (&table)[N], char byte) {
+  for (const Entity& e : table) {
+    if (e.byte == byte) return e;
+  }
+  return table[N - 1];
+}
+constexpr std::string_view BracketEntity(char bracket) { return EntityOf(kBracketEntities, bracket).text; }
+
+// An entity as a writer that stores a fixed count of bytes with one move
+// takes it: its bytes as the word that holds them in memory order, zeros
+// after them, and the length that counts.
+inline constexpr int kEntityStore = 8;
+static_assert(kLongestEntity <= kEntityStore);
+struct StoredEntity {
+  char byte;
+  int length;
+  std::uint64_t bytes;
+};
+constexpr StoredEntity Stored(const Entity& e) {
+  std::uint64_t word = 0;
+  for (std::size_t k = 0; k < e.text.size(); ++k) {
+    const std::size_t at = std::endian::native == std::endian::little ? k : kEntityStore - 1 - k;
+    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(e.text[k])) << (8 * at);
+  }
+  return {e.byte, static_cast<int>(e.text.size()), word};
+}
+
+// Stores the entity of c, which must be the byte of one of the rows, as
+// kEntityStore bytes at `to`; returns its length. Built in where it is
+// used, each row becomes a branch that stores a constant.
+template <std::size_t N>
+[[gnu::always_inline]] inline int StoreEntity(const StoredEntity (&rows)[N], char c, char* to) {
+  for (std::size_t k = 0; k + 1 < N; ++k) {
+    if (rows[k].byte == c) {
+      std::memcpy(to, &rows[k].bytes, kEntityStore);
+      return rows[k].length;
+    }
+  }
+  std::memcpy(to, &rows[N - 1].bytes, kEntityStore);
+  return rows[N - 1].length;
+}
+
+// An alignment marker: '<' and 'R' (right) or 'C' (centre). It asks for
+// the alignment where it ends a line; anywhere else it is text, and the
+// final pass writes its '<' as an entity, as it does for one left over at a
+// line's end.
+inline constexpr char kMarkerBracket = '<';
+inline constexpr char kRightMarker = 'R';
+inline constexpr char kCentreMarker = 'C';
+
+constexpr bool IsMarkerLetter(char c) { return c == kRightMarker || c == kCentreMarker; }
+
+// Whether the two bytes at p are a marker.
+constexpr bool IsAlignmentMarker(const char* p) { return p[0] == kMarkerBracket && IsMarkerLetter(p[1]); }
+
+// Whether a marker followed by `after` ends its line: a newline or the end
+// of the text (its NUL, or 0 for a segment's end) comes next.
+constexpr bool EndsLine(char after) { return after == '\n' || after == '\0'; }
+
+// Whether the bytes at p are a marker that ends its line (p[2] is read).
+constexpr bool IsLineEndMarker(const char* p) { return IsAlignmentMarker(p) && EndsLine(p[2]); }
+
+}  // namespace tamsek
