@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "browser/file_table.h"
-#include "browser/shown_text.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/texts.h"
 #include "document/byte_sink.h"
+#include "text/shown_text.h"
 
 namespace tamsek {
 

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <cstring>
 
-#include "browser/shown_text.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/texts.h"
 #include "platform/host.h"
+#include "text/shown_text.h"
 
 namespace tamsek {
 

@@ -7,7 +7,6 @@
 #include "browser/parent_directory.h"
 #include "browser/scan_directory.h"
 #include "browser/select_entry.h"
-#include "browser/shown_text.h"
 #include "console/clear_rect.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
@@ -18,6 +17,7 @@
 #include "driver/message_area.h"
 #include "driver/run_job.h"
 #include "platform/host.h"
+#include "text/shown_text.h"
 
 namespace tamsek {
 
@@ -123,6 +123,7 @@ void KeepNoFilesAfterScreen() {
 }  // namespace
 
 void RunInteractive() {
+  host::SetTooSmallNotice(text::kWindowTooSmall.sjis.data(), text::kWindowTooSmall.sjis.size());
   host::BeginScreen();
   host::SetRedraw(Redraw);
   DrawFrame();

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "browser/shown_text.h"
 #include "console/job_messages.h"
 #include "document/current_directory.h"
 #include "document/job_buffers.h"
@@ -18,6 +17,7 @@
 #include "structure/final_pass.h"
 #include "structure/layout_pass.h"
 #include "text/cp932.h"
+#include "text/shown_text.h"
 
 namespace tamsek {
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "browser/shown_text.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/texts.h"
+#include "console/write_shown_text.h"
 #include "driver/report_percent.h"
 
 namespace tamsek {

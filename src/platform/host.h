@@ -143,6 +143,11 @@ void KeepAfterScreen(const char* bytes, std::size_t n);
 // KeyWaiting or WaitForKey, never from a signal handler.
 void SetRedraw(void (*redraw)());
 
+// While the window is smaller than the screen (80 columns, 24 rows) it is
+// cleared and shows the n bytes of `notice` (Shift-JIS, kept as they are
+// for as long as the screen is in use) in one yellow line cut to its width.
+void SetTooSmallNotice(const char* notice, std::size_t n);
+
 // True when a key byte is waiting. On a terminal, key sequences become the
 // DOS key bytes (0 then a scan code). When standard input is not a terminal
 // its bytes are the keys, given one at a time as the program asks for them,

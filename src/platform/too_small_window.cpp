@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/texts.h"
 #include "platform/host.h"
 #include "text/two_byte_char.h"
 
@@ -14,11 +13,15 @@ namespace {
 // Attributes reset, screen cleared, the cursor home, yellow as errors are.
 constexpr char kClearHome[] = "\x1b[0m\x1b[2J\x1b[01;01H\x1b[0;1;33m";
 
+std::string_view gNotice;
+
 }  // namespace
+
+void SetTooSmallNotice(const char* notice, std::size_t n) { gNotice = std::string_view(notice, n); }
 
 void ShowTooSmallNotice(int columns) {
   const std::size_t width = static_cast<std::size_t>(columns - 1);
-  const std::string_view tooSmall = tamsek::text::kWindowTooSmall.sjis;
+  const std::string_view tooSmall = gNotice;
   std::size_t n = 0;
   while (n < tooSmall.size()) {
     const std::size_t step = IsTwoByteChar(tooSmall.data() + n) ? 2 : 1;

@@ -1,15 +1,10 @@
-#include "browser/shown_text.h"
+#include "text/shown_text.h"
 
-#include "console/console_sink.h"
 #include "text/two_byte_char.h"
 
 namespace tamsek {
 
-namespace {
-
-// Fills out with up to room - 1 shown bytes from p on (no terminator) and
-// returns their number; p is left at the first byte not taken.
-std::size_t TakeShown(const char*& p, char* out, std::size_t room) {
+std::size_t TakeShownText(const char*& p, char* out, std::size_t room) {
   std::size_t n = 0;
   while (*p != '\0') {
     if (IsTwoByteChar(p)) {
@@ -26,16 +21,9 @@ std::size_t TakeShown(const char*& p, char* out, std::size_t room) {
   return n;
 }
 
-}  // namespace
-
 void CopyShownText(const char* text, char* out, std::size_t room) {
   if (room == 0) return;
-  out[TakeShown(text, out, room)] = '\0';
-}
-
-void WriteShownText(const char* text) {
-  char shown[256];
-  while (*text != '\0') ConsoleWrite(shown, TakeShown(text, shown, sizeof shown));
+  out[TakeShownText(text, out, room)] = '\0';
 }
 
 }  // namespace tamsek
