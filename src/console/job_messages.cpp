@@ -29,6 +29,7 @@ constexpr MessageForm kForms[] = {
     {JobMessage::kSourceNotUtf8, true, text::kSourceNotUtf8, "line %2$u, column %1$u: not UTF-8"},
     {JobMessage::kSourceNoShiftJis, true, text::kSourceNoShiftJis,
      "line %2$u, column %1$u: %4$s has no Shift-JIS form"},
+    {JobMessage::kSourceNotUtf16, true, text::kSourceNotUtf16, "line %2$u, column %1$u: not UTF-16"},
     {JobMessage::kSourceUtf16, true, text::kSourceUtf16, "looks like UTF-16; save it as Shift-JIS or UTF-8"},
     {JobMessage::kPageCannotOpen, true, text::kCannotWritePage, "cannot create: %4$s"},
     {JobMessage::kPageWriteFailed, true, text::kPageWriteFailed, "cannot write: %4$s"},
@@ -50,6 +51,8 @@ constexpr MessageForm kForms[] = {
      "text cut at %1$u bytes, over %3$u escaped: the rest of its segment lost"},
     {JobMessage::kImageLinkDropped, true, text::kImageTooLong, "image link of %1$u bytes, over %3$u: dropped"},
     {JobMessage::kAnchorDropped, true, text::kAnchorTooLong, "link of %1$u bytes, over %3$u: dropped"},
+    {JobMessage::kCharacterSubstituted, true, text::kCharacterSubstituted,
+     "line %2$u, column %1$u: %4$s has no Shift-JIS form; substituted"},
 };
 
 constexpr bool TableInOrder() {

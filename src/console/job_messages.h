@@ -12,6 +12,7 @@ enum class JobMessage {
   kSourceEmpty,
   kSourceNotUtf8,
   kSourceNoShiftJis,
+  kSourceNotUtf16,
   kSourceUtf16,
   kPageCannotOpen,
   kPageWriteFailed,
@@ -28,6 +29,9 @@ enum class JobMessage {
   kPlainTextCut,
   kImageLinkDropped,
   kAnchorDropped,
+  // A character without a Shift-JIS form substituted (--substitute): the
+  // page is written, and the job counts as limited.
+  kCharacterSubstituted,
 };
 
 // What a message may say besides its kind. `count` is the number the

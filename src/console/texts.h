@@ -57,6 +57,22 @@ inline constexpr FixedText kSourceUtf16{
     "\xb4\xd7\xb0:UTF-16\x82\xcc\xc3\xb7\xbd\xc4\x82\xc5\x82\xb7 Shift-JIS\x82\xa9UTF-8\x82\xc5\x95\xdb\x91\xb6"
     "\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n",
     u8"ｴﾗｰ:UTF-16のﾃｷｽﾄです Shift-JISかUTF-8で保存してください\n"};
+// A source read as UTF-16 (--from=utf-16): at a line and a column.
+inline constexpr FixedText kSourceNotUtf16{
+    "\xb4\xd7\xb0:UTF-16\x82\xcc\x95\xb6\x8e\x9a\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1 "
+    "%2$u\x8ds %1$u\x8c\x85\n",
+    u8"ｴﾗｰ:UTF-16の文字ではありません %2$u行 %1$u桁\n"};
+// A character without a Shift-JIS form substituted (--substitute).
+inline constexpr FixedText kCharacterSubstituted{
+    "\xb9\xb2\xba\xb8:Shift-JIS\x82\xc9\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xf0\x92u\x82\xab\x8a\xb7\x82\xa6\x82"
+    "\xdc\x82\xb5\x82\xbd %2$u\x8ds %1$u\x8c\x85 %4$s\n",
+    u8"ｹｲｺｸ:Shift-JISにない文字を置き換えました %2$u行 %1$u桁 %4$s\n"};
+// In the browser, after the report of a source converted as Shift-JIS
+// that looks like UTF-8.
+inline constexpr FixedText kLooksLikeUtf8{
+    "\xb9\xb2\xba\xb8:UTF-8\x82\xcc\xc3\xb7\xbd\xc4\x82\xcc\x82\xe6\x82\xa4\x82\xc5\x82\xb7 --from=utf-8 "
+    "\x82\xc5\x95\xcf\x8a\xb7\x82\xc5\x82\xab\x82\xdc\x82\xb7\n",
+    u8"ｹｲｺｸ:UTF-8のﾃｷｽﾄのようです --from=utf-8 で変換できます\n"};
 // A name on the command line that has no Shift-JIS form.
 inline constexpr FixedText kNameNoShiftJis{
     "\xb4\xd7\xb0:\xcc\xa7\xb2\xd9\x96\xbc\x82\xc9Shift-JIS\x82\xc9\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xaa\x82"
@@ -160,27 +176,51 @@ inline constexpr FixedText kBullet{
 inline constexpr FixedText kHalfWidthBullet{"\xa5", u8"･"};
 // A tab outside a block becomes four of these.
 inline constexpr FixedText kFullWidthSpace{"\x81@", u8"　"};
+// What a character without a Shift-JIS form becomes (--substitute).
+inline constexpr FixedText kGetaMark{"\x81\xac", u8"〓"};
 
 // Every text above, for the test that checks them.
 inline constexpr const FixedText* kAll[] = {
-    &kSourceTooLarge,  &kSourceTooLarge64,
-    &kSourceNotUtf8,   &kSourceNoShiftJis,
-    &kSourceEmpty,     &kNoSource,
-    &kSourceUtf16,     &kNameNoShiftJis,
-    &kPageIsSource,    &kNotAPage,
-    &kCannotWritePage, &kPageWriteFailed,
-    &kLineTooLong,     &kPlainTextTooLong,
-    &kImageTooLong,    &kAnchorTooLong,
-    &kInlineTooLong,   &kInlineTooManyLines,
-    &kLayoutTooLong,   &kLayoutTooManyLines,
-    &kConverted,       &kBytes,
-    &kBanner,          &kHeader,
-    &kInstruction1,    &kInstruction2,
-    &kNoFiles,         &kCannotEnter,
-    &kPathTooLong,     &kNoWorkingDirectory,
-    &kParentName,      &kUpToDateMark,
-    &kRuleDash,        &kBullet,
-    &kHalfWidthBullet, &kFullWidthSpace,
+    &kSourceTooLarge,
+    &kSourceTooLarge64,
+    &kSourceNotUtf8,
+    &kSourceNoShiftJis,
+    &kSourceEmpty,
+    &kNoSource,
+    &kSourceUtf16,
+    &kNameNoShiftJis,
+    &kSourceNotUtf16,
+    &kCharacterSubstituted,
+    &kLooksLikeUtf8,
+    &kPageIsSource,
+    &kNotAPage,
+    &kCannotWritePage,
+    &kPageWriteFailed,
+    &kLineTooLong,
+    &kPlainTextTooLong,
+    &kImageTooLong,
+    &kAnchorTooLong,
+    &kInlineTooLong,
+    &kInlineTooManyLines,
+    &kLayoutTooLong,
+    &kLayoutTooManyLines,
+    &kConverted,
+    &kBytes,
+    &kBanner,
+    &kHeader,
+    &kInstruction1,
+    &kInstruction2,
+    &kNoFiles,
+    &kCannotEnter,
+    &kPathTooLong,
+    &kNoWorkingDirectory,
+    &kParentName,
+    &kUpToDateMark,
+    &kRuleDash,
+    &kBullet,
+    &kHalfWidthBullet,
+    &kFullWidthSpace,
+    &kGetaMark,
 };
 
 }  // namespace text

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/current_directory.h"
+#include "document/utf16_source.h"
 #include "platform/host.h"
 
 namespace tamsek {
@@ -11,6 +12,7 @@ namespace tamsek {
 namespace {
 host::TextReader gReader;  // static: a job allocates nothing
 long gTextLength = 0;
+bool gEveryByte = false;
 
 // Drops the NUL bytes of the n bytes at text, as text mode drops CRs: the
 // rest closes up. Returns what is left.
@@ -27,23 +29,19 @@ int DropNuls(char* text, int n) {
 
 long ReadToEnd(long seen) {
   char scratch[4096];
-  for (int got; (got = host::ReadText(gReader, scratch, sizeof scratch)) > 0;) seen += DropNuls(scratch, got);
+  for (int got; (got = host::ReadText(gReader, scratch, sizeof scratch)) > 0;)
+    seen += gEveryByte ? got : DropNuls(scratch, got);
   return seen;
-}
-
-// FF FE or FE FF: what a UTF-16 text begins with.
-bool BeginsWithUtf16Mark(const char* text, int n) {
-  if (n < 2) return false;
-  const auto a = static_cast<unsigned char>(text[0]);
-  const auto b = static_cast<unsigned char>(text[1]);
-  return (a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF);
 }
 }  // namespace
 
 long LoadedTextLength() { return gTextLength; }
 
-int LoadSource(JobBuffers& job, const char* name, int limit) {
+bool LoadedAsUtf16() { return gEveryByte; }
+
+int LoadSource(JobBuffers& job, const char* name, int limit, SourceRead read) {
   gTextLength = 0;
+  gEveryByte = false;
   if (IsStandardStream(name)) {
     if (!host::OpenStandardInput(gReader)) return kLoadCannotOpen;
   } else {
@@ -54,6 +52,14 @@ int LoadSource(JobBuffers& job, const char* name, int limit) {
     }
     if (!host::OpenTextRead(path, gReader)) return kLoadCannotOpen;
   }
+  // UTF-16 is read as it stands: its CRs, NULs and 0x1A bytes are halves
+  // of characters.
+  gEveryByte = read == SourceRead::kUtf16;
+  if (read == SourceRead::kByMark) {
+    char start[2];
+    gEveryByte = BeginsWithUtf16Mark(start, host::PeekText(gReader, start, 2));
+  }
+  if (gEveryByte) host::ReadEveryByte(gReader);
 
   // Ask for one byte past the limit: the 8193rd byte is where it fails.
   // NUL bytes are dropped as they come and never count. The job cleared
@@ -74,12 +80,12 @@ int LoadSource(JobBuffers& job, const char* name, int limit) {
     if (i + got + host::kReadTextSlack > reached) reached = i + got + host::kReadTextSlack;
     // A read is short only at the end of the text, so the first one holds
     // the mark whenever the text has two bytes.
-    if (first && BeginsWithUtf16Mark(document, got)) {
+    if (first && read == SourceRead::kText && BeginsWithUtf16Mark(document, got)) {
       host::CloseText(gReader);
       clearFrom(0);
       return kLoadUtf16;
     }
-    i += DropNuls(document + i, got);
+    i += gEveryByte ? got : DropNuls(document + i, got);
     if (i > limit) {
       document[limit] = '\n';
       gTextLength = ReadToEnd(i);

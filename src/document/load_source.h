@@ -18,7 +18,13 @@ inline constexpr int kLoadUtf16 = -4;
 // The name "-" reads the standard input. `limit` in place of the source
 // limit in force: a UTF-8 text may take up to three times the bytes its
 // Shift-JIS form will.
-int LoadSource(JobBuffers& job, const char* name, int limit = -1);
+// With kUtf16 it is read as it stands (UTF-16), with kByMark so when it
+// begins with a UTF-16 byte order mark, and in text mode otherwise.
+enum class SourceRead { kText, kUtf16, kByMark };
+int LoadSource(JobBuffers& job, const char* name, int limit = -1, SourceRead read = SourceRead::kText);
+
+// Whether the source last loaded was read as it stands, as UTF-16.
+bool LoadedAsUtf16();
 
 // The bytes of text in the source last loaded (NULs not counted): when it
 // was too large, its whole length, read on to its end so the message can

@@ -14,28 +14,41 @@ constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 bool StartsWithMark(const char* text, int n) { return n >= 3 && std::memcmp(text, kByteOrderMark, 3) == 0; }
 
+bool IsHalfWidthKatakana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
+bool IsAsciiLetter(unsigned char b) { return (b | 0x20) >= 'a' && (b | 0x20) <= 'z'; }
+
 // Every character converts, there are two-byte characters, and few of them
 // have the lead bytes 0xE0-0xFC (the rarer kanji and the extensions):
 // UTF-8's Japanese, read as Shift-JIS, has such a lead byte at nearly every
-// character, and its accented letters read as pairs of half-width katakana.
+// character. Its accented letters read as pairs of half-width katakana,
+// but inside words: a memo of half-width katakana alone is Shift-JIS when
+// none of them touches an ASCII letter.
 bool PlausibleShiftJis(const char* text, int n) {
   int twoByte = 0;
   int high = 0;
+  int halfWidth = 0;
+  bool touchesLetter = false;
   for (int i = 0; i < n;) {
     int length;
     if (Cp932ToUnicode(text + i, static_cast<std::size_t>(n - i), &length) == kNoCharacter) return false;
+    const auto b = static_cast<unsigned char>(text[i]);
     if (length == 2) {
       ++twoByte;
-      if (static_cast<unsigned char>(text[i]) >= 0xE0) ++high;
+      if (b >= 0xE0) ++high;
+    } else if (IsHalfWidthKatakana(b)) {
+      ++halfWidth;
+      touchesLetter = touchesLetter || (i > 0 && IsAsciiLetter(static_cast<unsigned char>(text[i - 1]))) ||
+                      (i + 1 < n && IsAsciiLetter(static_cast<unsigned char>(text[i + 1])));
     }
     i += length;
   }
-  return twoByte > 0 && high * 4 <= twoByte;
+  if (twoByte > 0) return high * 4 <= twoByte;
+  return halfWidth > 0 && !touchesLetter;
 }
 
 }  // namespace
 
-int ConvertUtf8Source(JobBuffers& job, int n, Utf8Stop& stop) {
+int ConvertUtf8Source(JobBuffers& job, int n, Utf8Stop& stop, Substitution how, SubstitutionReport report) {
   char* document = job.DocumentBuffer;
   char* out = job.WorkBuffer;  // scratch, cleared again below
   int i = StartsWithMark(document, n) ? 3 : 0;
@@ -45,12 +58,14 @@ int ConvertUtf8Source(JobBuffers& job, int n, Utf8Stop& stop) {
   while (i < n) {
     int length;
     const char32_t c = TakeUtf8(document + i, static_cast<std::size_t>(n - i), &length);
-    const int w = c == kNoCharacter ? 0 : UnicodeToCp932(c, out + o);
+    bool substituted = false;
+    const int w = c == kNoCharacter ? 0 : SourceFormOf(c, how, out + o, substituted);
     if (w == 0) {
       stop = {line, column, c};
       std::memset(out, 0, static_cast<std::size_t>(o) + 2);
       return -1;
     }
+    if (substituted && report != nullptr) report({line, column, c});
     o += w;
     i += length;
     if (c == U'\n') {

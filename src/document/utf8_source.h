@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/job_buffers.h"
+#include "document/substitute_character.h"
 
 namespace tamsek {
 
@@ -15,11 +16,17 @@ struct Utf8Stop {
   char32_t character = 0;
 };
 
+// Where a character without a Shift-JIS form was substituted.
+using SubstitutionReport = void (*)(const Utf8Stop& where);
+
 // Converts the n bytes of UTF-8 that loading left in DocumentBuffer (a
 // leading byte order mark skipped) into Shift-JIS in place, ending with a
-// newline as loading does, the rest of the buffer cleared. Returns the new
-// length (not counting an added newline), or -1 and where it stopped.
-int ConvertUtf8Source(JobBuffers& job, int n, Utf8Stop& stop);
+// newline as loading does, the rest of the buffer cleared. A character
+// without a Shift-JIS form stops it, unless `how` substitutes it; each
+// substitution is told to `report`. Returns the new length (not counting
+// an added newline), or -1 and where it stopped.
+int ConvertUtf8Source(JobBuffers& job, int n, Utf8Stop& stop, Substitution how = Substitution::kNone,
+                      SubstitutionReport report = nullptr);
 
 // A byte order mark, or valid UTF-8 with a multi-byte character that does
 // not read as plausible Shift-JIS.

@@ -12,9 +12,11 @@ namespace {
 // Static, as a job allocates nothing; page-aligned, so the page written
 // takes as few pages of memory as it can.
 alignas(kMemoryPage) host::TextWriter gWriter;
+
+bool PutPiece(const char* bytes, int n) { return host::WriteText(gWriter, bytes, n); }
 }  // namespace
 
-int WritePage(const char* page, int length, const char* name) {
+int WritePage(const char* page, int length, const char* name, PageEncoding encoding) {
   if (IsStandardStream(name)) {
     if (!host::OpenStandardOutput(gWriter)) return kWriteCannotOpen;
   } else {
@@ -25,7 +27,13 @@ int WritePage(const char* page, int length, const char* name) {
     }
     if (!host::OpenTextWrite(path, gWriter)) return kWriteCannotOpen;
   }
-  if (!host::WriteText(gWriter, page, length) || !host::FinishText(gWriter)) {
+  if (PageNeedsEncoding(encoding)) {
+    const long written = EncodePage(page, length, encoding, PutPiece);
+    length = written < 0 ? -1 : static_cast<int>(written);
+  } else if (!host::WriteText(gWriter, page, length)) {
+    length = -1;
+  }
+  if (length < 0 || !host::FinishText(gWriter)) {
     const int failure = errno;  // what the write said, not the clean-up
     host::AbandonText(gWriter);
     errno = failure;

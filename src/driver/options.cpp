@@ -11,13 +11,19 @@ namespace tamsek {
 
 namespace {
 
-enum LongOnly { kFrom = 256, kMeta, kLarge, kEach };
+enum LongOnly { kFrom = 256, kMeta, kLarge, kEach, kTo, kSubstitute };
 
 constexpr option kLongOptions[] = {
-    {"quiet", no_argument, nullptr, 'q'},   {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'}, {"from", required_argument, nullptr, kFrom},
-    {"meta", no_argument, nullptr, kMeta},  {"large", no_argument, nullptr, kLarge},
-    {"each", no_argument, nullptr, kEach},  {nullptr, 0, nullptr, 0},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"from", required_argument, nullptr, kFrom},
+    {"meta", no_argument, nullptr, kMeta},
+    {"large", no_argument, nullptr, kLarge},
+    {"each", no_argument, nullptr, kEach},
+    {"to", required_argument, nullptr, kTo},
+    {"substitute", optional_argument, nullptr, kSubstitute},
+    {nullptr, 0, nullptr, 0},
 };
 
 bool SameLetters(const char* a, const char* b) {
@@ -29,18 +35,39 @@ bool SameLetters(const char* a, const char* b) {
   }
 }
 
-bool ParseEncoding(const char* name, SourceEncoding& out) {
-  if (SameLetters(name, "utf-8") || SameLetters(name, "utf8")) {
-    out = SourceEncoding::kUtf8;
-    return true;
-  }
+bool IsShiftJisName(const char* name) {
   for (const char* sjis : {"shift_jis", "shift-jis", "sjis", "cp932"}) {
-    if (SameLetters(name, sjis)) {
-      out = SourceEncoding::kShiftJis;
-      return true;
-    }
+    if (SameLetters(name, sjis)) return true;
   }
   return false;
+}
+
+bool IsUtf8Name(const char* name) { return SameLetters(name, "utf-8") || SameLetters(name, "utf8"); }
+
+bool ParseEncoding(const char* name, SourceEncoding& out) {
+  if (IsUtf8Name(name)) {
+    out = SourceEncoding::kUtf8;
+  } else if (SameLetters(name, "utf-16") || SameLetters(name, "utf16")) {
+    out = SourceEncoding::kUtf16;
+  } else if (SameLetters(name, "auto")) {
+    out = SourceEncoding::kAuto;
+  } else if (IsShiftJisName(name)) {
+    out = SourceEncoding::kShiftJis;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParsePageEncoding(const char* name, PageEncoding& out) {
+  if (IsUtf8Name(name)) {
+    out = PageEncoding::kUtf8;
+  } else if (IsShiftJisName(name)) {
+    out = PageEncoding::kShiftJis;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // "tamsek: " text quoted "; try 'tamsek --help'", in one line. The
@@ -94,9 +121,20 @@ bool ParseOptions(int argc, char** argv, RunOptions& options) {
         break;
       case kFrom:
         if (!ParseEncoding(optarg, options.from)) {
-          return UsageError("unknown encoding (utf-8, shift_jis, sjis or cp932):", optarg);
+          return UsageError("unknown encoding (utf-8, utf-16, auto, shift_jis, sjis or cp932):", optarg);
         }
         options.fromGiven = true;
+        break;
+      case kTo:
+        if (!ParsePageEncoding(optarg, options.to)) {
+          return UsageError("unknown page encoding (utf-8, shift_jis, sjis or cp932):", optarg);
+        }
+        break;
+      case kSubstitute:
+        if (optarg != nullptr && !SameLetters(optarg, "ref")) {
+          return UsageError("unknown substitution (--substitute or --substitute=ref):", optarg);
+        }
+        options.substitute = optarg != nullptr ? Substitution::kReference : Substitution::kMark;
         break;
       case kMeta:
         options.meta = true;

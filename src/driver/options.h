@@ -1,9 +1,14 @@
 // The command line: GNU-style options anywhere among the names.
 #pragma once
 
+#include "document/encode_page.h"
+#include "document/substitute_character.h"
+
 namespace tamsek {
 
-enum class SourceEncoding { kShiftJis, kUtf8 };
+// kAuto: each source by its own bytes (a UTF-16 or UTF-8 byte order mark,
+// UTF-8 that is not plausible Shift-JIS, else Shift-JIS).
+enum class SourceEncoding { kShiftJis, kUtf8, kUtf16, kAuto };
 
 struct RunOptions {
   bool quiet = false;
@@ -14,6 +19,8 @@ struct RunOptions {
   bool version = false;
   SourceEncoding from = SourceEncoding::kShiftJis;
   bool fromGiven = false;
+  PageEncoding to = PageEncoding::kShiftJis;
+  Substitution substitute = Substitution::kNone;
   int firstName = 1;  // index in argv of the first name
 };
 

@@ -6,10 +6,10 @@
 #include "console/job_messages.h"
 #include "document/current_directory.h"
 #include "document/job_buffers.h"
-#include "document/load_source.h"
 #include "document/may_replace.h"
-#include "document/utf8_source.h"
+#include "document/substitute_character.h"
 #include "document/write_page.h"
+#include "driver/load_job_source.h"
 #include "driver/show_report.h"
 #include "inline/inline_pass.h"
 #include "platform/host.h"
@@ -25,59 +25,6 @@ namespace {
 
 JobOptions gOptions;
 JobExtent gUsed;  // how far the last job wrote the buffers
-
-void ShowLoadFailure(int result) {
-  switch (result) {
-    case kLoadTooLarge:
-      ShowMessage(JobMessage::kSourceTooLarge, {.count = static_cast<unsigned>(LoadedTextLength()),
-                                                .limit = static_cast<unsigned>(Limits().source / 1024)});
-      return;
-    case kLoadEmpty:
-      ShowMessage(JobMessage::kSourceEmpty);
-      return;
-    case kLoadUtf16:
-      ShowMessage(JobMessage::kSourceUtf16);
-      return;
-    default:
-      ShowMessage(JobMessage::kSourceCannotOpen, {.reason = host::FailureReason()});
-      return;
-  }
-}
-
-// The UTF-8 source as Shift-JIS: its new length, or a message and -1.
-int FromUtf8(JobBuffers& job, int n) {
-  Utf8Stop stop;
-  const int converted = ConvertUtf8Source(job, n, stop);
-  if (converted < 0) {
-    char name[16] = "";
-    if (stop.character != kNoCharacter) {
-      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(stop.character));
-    }
-    ShowMessage(stop.character == kNoCharacter ? JobMessage::kSourceNotUtf8 : JobMessage::kSourceNoShiftJis,
-                {.count = stop.column, .line = stop.line, .reason = name});
-    return -1;
-  }
-  if (converted == 0) {
-    ShowMessage(JobMessage::kSourceEmpty);
-    return -1;
-  }
-  if (converted > Limits().source) {
-    ShowMessage(JobMessage::kSourceTooLarge,
-                {.count = static_cast<unsigned>(converted), .limit = static_cast<unsigned>(Limits().source / 1024)});
-    return -1;
-  }
-  return converted;
-}
-
-void WarnIfUtf8(const JobBuffers& job, int n, const char* inputName) {
-  if (!LooksLikeUtf8(job.DocumentBuffer, n)) return;
-  char shown[kPathRoom];
-  CopyShownText(inputName, shown, sizeof shown);
-  char line[kPathRoom + 64];
-  const int length = std::snprintf(line, sizeof line, "tamsek: %s looks like UTF-8; try --from=utf-8\n", shown);
-  if (length > 0)
-    host::ErrorOut(line, static_cast<std::size_t>(length < static_cast<int>(sizeof line) ? length : sizeof line - 1));
-}
 
 // The page must never replace its own source: a page name cut from
 // "page.htm", a case variant, a hard or symbolic link all name the source.
@@ -155,23 +102,16 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
   SetMessageNames(inputName, outputName);
   const HeldLookups held;
 
-  // A UTF-8 text may take three bytes for a character of one.
-  static_assert(3 * kLargeSourceLimit + 2 < kPageRoom);
-  const int loadLimit = gOptions.fromUtf8 ? 3 * Limits().source : Limits().source;
-  int n = LoadSource(job, inputName, loadLimit);
-  // A source too large filled the room it was given; any other load left
-  // its text, and zeros after it.
-  gUsed = ExtentOf(n == kLoadTooLarge ? loadLimit + 2 : Longer(n, 0) + 2, 0);
-  if (n < 0) {
-    ShowLoadFailure(n);
-    return JobOutcome::kNotWritten;
-  }
-  if (gOptions.fromUtf8) {
-    n = FromUtf8(job, n);
-    if (n < 0) return JobOutcome::kNotWritten;
-  } else if (gOptions.warnIfUtf8) {
-    WarnIfUtf8(job, n, inputName);
-  }
+  ForgetStandIns();
+  SourceLoad load;
+  const int n = LoadJobSource(job, inputName,
+                              {.from = gOptions.from,
+                               .substitute = gOptions.substitute,
+                               .warnIfUtf8 = gOptions.warnIfUtf8,
+                               .warnOnScreen = gOptions.warnOnScreen},
+                              load);
+  gUsed = ExtentOf(load.extent, 0);
+  if (n < 0) return JobOutcome::kNotWritten;
   if (NamesSameFile(inputName, outputName)) {
     ShowMessage(JobMessage::kPageIsSource);
     return JobOutcome::kNotWritten;
@@ -193,20 +133,21 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
   const int laidOutLength = LayoutPass(job, inlined, laidOut);
   char* finished = OtherPage(job, laidOut);
   int length = FinalPass(job, laidOut, finished);
-  if (gOptions.meta) length = InsertMeta(finished, length);
+  if (gOptions.meta && gOptions.to == PageEncoding::kShiftJis) length = InsertMeta(finished, length);
   // Each pass wrote its page and at most one line past it, except that a
   // pass that outgrew the document capacity wrote up to it and a line past
   // it before it cut the page back, with a limit message.
   const int longest = Longer(Longer(n, inlineLength), Longer(laidOutLength, length));
   gUsed = ExtentOf(LimitShown() ? Longer(longest, Limits().document) : longest, n + 1);
 
-  const int w = WritePage(finished, length, outputName);
+  const int w = WritePage(finished, length, outputName, gOptions.to);
   if (w == kWriteCannotOpen || w == kWriteFailed) {
     ShowMessage(w == kWriteCannotOpen ? JobMessage::kPageCannotOpen : JobMessage::kPageWriteFailed,
                 {.reason = host::FailureReason()});
     return JobOutcome::kNotWritten;
   }
   if (!QuietMessages()) ShowReport(inputName, n, outputName, w);
+  if (load.warnAfterReport) ShowUtf8Warning();
   return LimitShown() ? JobOutcome::kLimited : JobOutcome::kWritten;
 }
 

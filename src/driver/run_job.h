@@ -1,5 +1,7 @@
 #pragma once
 
+#include "driver/options.h"
+
 namespace tamsek {
 
 // How a job ended: the page written whole, written after a limit message
@@ -15,9 +17,12 @@ JobOutcome WorseOf(JobOutcome a, JobOutcome b);
 
 // What every job of the run does besides the conversion.
 struct JobOptions {
-  bool meta = false;        // --meta
-  bool fromUtf8 = false;    // --from=utf-8
-  bool warnIfUtf8 = false;  // a Shift-JIS source that looks like UTF-8 gets a warning on stderr
+  bool meta = false;                                // --meta
+  SourceEncoding from = SourceEncoding::kShiftJis;  // --from
+  PageEncoding to = PageEncoding::kShiftJis;        // --to
+  Substitution substitute = Substitution::kNone;    // --substitute
+  bool warnIfUtf8 = false;                          // a Shift-JIS source that looks like UTF-8 gets a warning
+  bool warnOnScreen = false;                        // after the report on the browser's screen, not on stderr
 };
 void SetJobOptions(const JobOptions& options);
 

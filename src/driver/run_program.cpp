@@ -83,8 +83,11 @@ int RunProgram(int argc, char** argv) {
   LowerSingleByteLetters(CurrentDirectory);
   UseLargeLimits(options.large);
   SetJobOptions({.meta = options.meta,
-                 .fromUtf8 = options.from == SourceEncoding::kUtf8,
-                 .warnIfUtf8 = !browse && !options.fromGiven});
+                 .from = options.from,
+                 .to = options.to,
+                 .substitute = options.substitute,
+                 .warnIfUtf8 = !options.fromGiven,
+                 .warnOnScreen = browse});
   // Whenever a page goes to the standard output, the console has the
   // standard error. The browser has no quiet mode: its screen is the report.
   host::StartConsole(!browse && PageToStandardOutput(options.each, names, name));

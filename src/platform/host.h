@@ -45,6 +45,13 @@ bool OpenStandardInput(TextReader& reader);
 // returns (never past `max`): what they hold then is not text.
 inline constexpr int kReadTextSlack = 32;
 int ReadText(TextReader& reader, char* dst, int max);
+// Before the first ReadText: up to `max` (at most 4) bytes of the text's
+// start as they stand, CRs and 0x1A kept, to tell its encoding by; ReadText
+// then reads the text from its start all the same.
+int PeekText(TextReader& reader, char* dst, int max);
+// Before the first ReadText: the text is read as it stands, no CR dropped
+// and no end at 0x1A, as a UTF-16 text must be.
+void ReadEveryByte(TextReader& reader);
 void CloseText(TextReader& reader);
 
 // Writing turns each LF into CR LF. A regular file (new or existing) takes

@@ -11,7 +11,57 @@
 
 namespace tamsek::host {
 
+namespace {
+
+// A 0x1A ends the text: what follows it is never handed out.
+void CutAtEnd(TextInput& input) {
+  const void* eof = std::memchr(input.buffer + input.pos, 0x1A, static_cast<std::size_t>(input.len - input.pos));
+  if (eof != nullptr) {
+    input.len = static_cast<int>(static_cast<const unsigned char*>(eof) - input.buffer);
+    input.ended = true;
+  }
+}
+
+int ReadEveryByte(TextInput& input, int handle, ReadBlock read, char* dst, int max) {
+  int n = std::min(max, input.len - input.pos);
+  std::memcpy(dst, input.buffer + input.pos, static_cast<std::size_t>(n));
+  input.pos += n;
+  while (n < max && !input.ended) {
+    const int got = read(handle, reinterpret_cast<unsigned char*>(dst + n), max - n);
+    if (got <= 0) {
+      input.ended = true;
+      break;
+    }
+    n += got;
+  }
+  return n;
+}
+
+}  // namespace
+
+int PeekTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int max) {
+  max = std::min(max, kTextBlock);
+  while (input.len < max && !input.ended) {
+    const int got = read(handle, input.buffer + input.len, max - input.len);
+    if (got <= 0) {
+      input.ended = true;
+      break;
+    }
+    input.len += got;
+    if (input.sized) input.left -= got;
+  }
+  input.peeked = true;
+  const int n = std::min(max, input.len);
+  std::memcpy(dst, input.buffer, static_cast<std::size_t>(n));
+  return n;
+}
+
 int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int max) {
+  if (input.peeked) {
+    input.peeked = false;
+    if (!input.everyByte) CutAtEnd(input);
+  }
+  if (input.everyByte) return ReadEveryByte(input, handle, read, dst, max);
   int n = 0;
   while (n < max) {
     if (input.pos == input.len) {
@@ -35,12 +85,7 @@ int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int ma
       }
       input.pos = 0;
       input.len = got;
-      // A 0x1A ends the text: what follows it is never handed out.
-      const void* eof = std::memchr(input.buffer, 0x1A, static_cast<std::size_t>(got));
-      if (eof != nullptr) {
-        input.len = static_cast<int>(static_cast<const unsigned char*>(eof) - input.buffer);
-        input.ended = true;
-      }
+      CutAtEnd(input);
     }
 #if defined(__SSE2__)
     // Lines are a few dozen bytes: 32 bytes are moved at a time, and a

@@ -18,6 +18,10 @@ struct TextInput {
   long long left = 0;
   int pos = 0;
   int len = 0;
+  // Read as it stands: no CR dropped, no end at 0x1A (a UTF-16 text).
+  bool everyByte = false;
+  // The buffer holds bytes peeked at, not yet looked at for a 0x1A.
+  bool peeked = false;
   unsigned char buffer[kTextBlock];
 };
 
@@ -27,6 +31,11 @@ using ReadBlock = int (*)(int handle, unsigned char* into, int want);
 
 // Up to max bytes of the text into dst; fewer only at its end.
 int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int max);
+
+// Before the first ReadTextMode: up to max bytes (at most kTextBlock) of
+// the file's start as they stand, kept for the reads that follow; fewer
+// only in a shorter file.
+int PeekTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int max);
 
 // What has been written and not yet handed to the host. All zero: empty.
 struct TextOutput {

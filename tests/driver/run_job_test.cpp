@@ -75,7 +75,7 @@ TEST(RunJob, TheNextJobStartsFromClearedBuffers) {
   test::ConsoleCapture console;
   for (const auto& c : cases) {
     UseLargeLimits(c.large);
-    SetJobOptions({.meta = c.meta, .fromUtf8 = c.fromUtf8});
+    SetJobOptions({.meta = c.meta, .from = c.fromUtf8 ? SourceEncoding::kUtf8 : SourceEncoding::kShiftJis});
     WriteFile(dir / "memo.txt", c.source);
     RunJob("memo.txt", "memo.htm");
     // A job that fails at once, after it cleared the buffers.

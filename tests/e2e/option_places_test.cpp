@@ -89,7 +89,7 @@ TEST(OptionPlaces, ErrorsNameTheOptionWhereverItStands) {
       {{"a.txt", "--meta=yes"}, "tamsek: option takes no value: '--meta'; try 'tamsek --help'\n"},
       {{"a.txt", "-qz"}, "tamsek: unknown option '-z'; try 'tamsek --help'\n"},
       {{"a.txt", "--from", "latin1"},
-       "tamsek: unknown encoding (utf-8, shift_jis, sjis or cp932): 'latin1'; try 'tamsek --help'\n"},
+       "tamsek: unknown encoding (utf-8, utf-16, auto, shift_jis, sjis or cp932): 'latin1'; try 'tamsek --help'\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;

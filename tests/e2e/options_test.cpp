@@ -36,7 +36,7 @@ TEST(Options, UsageErrorsAreOneLineAndStatus64) {
       {{"--bogus", "a.txt"}, "tamsek: unknown option '--bogus'; try 'tamsek --help'\n"},
       {{"--meta=yes", "a.txt"}, "tamsek: option takes no value: '--meta'; try 'tamsek --help'\n"},
       {{"--from=latin1", "a.txt"},
-       "tamsek: unknown encoding (utf-8, shift_jis, sjis or cp932): 'latin1'; try 'tamsek --help'\n"},
+       "tamsek: unknown encoding (utf-8, utf-16, auto, shift_jis, sjis or cp932): 'latin1'; try 'tamsek --help'\n"},
       {{"--from"}, "tamsek: option needs a value: '--from'; try 'tamsek --help'\n"},
       {{"--each"}, "tamsek: --each needs at least one name; try 'tamsek --help'\n"},
   };

@@ -118,6 +118,7 @@ TEST(LooksLikeUtf8, WarnsAndStillWritesThePage) {
       {"Shift-JIS", Sjis(kMemo), false},
       {"ASCII", "title\nbody\n", false},
       {"half-width katakana", Sjis(u8"ﾒﾆｭｰ\n"), false},
+      {"half-width katakana that read as UTF-8", Sjis(u8"ﾏｲﾅｽ ﾃｽ\n"), false},
   };
   for (const auto& c : cases) {
     TempDir dir;

@@ -188,5 +188,45 @@ TEST(TextMode, AFailedWriteFailsEverythingAfterIt) {
   EXPECT_EQ(gWritten, "");
 }
 
+// What a peek at the start shows, and the text read after it: as text, or
+// every byte as it stands.
+TEST(TextMode, APeekAtTheStartIsReadAgainAsTextOrAsItStands) {
+  struct Case {
+    std::string bytes;
+    bool everyByte;
+    std::string peek;  // four bytes asked for
+    std::string text;
+  };
+  const Case cases[] = {
+      {std::string("\xff\xfe\r\0\n\0\x1a\0", 8), true, std::string("\xff\xfe\r\0", 4),
+       std::string("\xff\xfe\r\0\n\0\x1a\0", 8)},
+      {"\r\x1a"
+       "ab",
+       false,
+       "\r\x1a"
+       "ab",
+       ""},  // a peek never ends the text early, the read does
+      {"a\rb\r\nc", false, "a\rb\r", "ab\nc"},
+      {"ab", false, "ab", "ab"},
+      {"ab", true, "ab", "ab"},
+      {"", true, "", ""},
+  };
+  for (const Case& c : cases) {
+    for (int chunk : {1, 3, 1000}) {
+      gFile = FakeFile{c.bytes, 0, chunk};
+      static TextInput input;
+      input = TextInput{};
+      char peek[4];
+      const int p = PeekTextMode(input, 0, ReadFake, peek, 4);
+      EXPECT_EQ(std::string(peek, static_cast<std::size_t>(p)), c.peek) << "chunk " << chunk;
+      input.everyByte = c.everyByte;
+      std::string text;
+      char part[5];
+      for (int n; (n = ReadTextMode(input, 0, ReadFake, part, 5)) > 0;) text.append(part, static_cast<std::size_t>(n));
+      EXPECT_EQ(text, c.text) << "chunk " << chunk;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamsek::host

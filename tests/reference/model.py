@@ -572,9 +572,12 @@ def load_source(raw):
 
 
 def plausible_sjis(text):
-    """Every character has a CP932 form, there are two-byte characters, and
-    at most a quarter of them have a lead byte of 0xE0 or more."""
-    two = high = 0
+    """Every character has a CP932 form, and there are two-byte characters
+    of which at most a quarter have a lead byte of 0xE0 or more, or there
+    are none and half-width katakana, none of them beside an ASCII letter."""
+    two = high = half = 0
+    beside_letter = False
+    letter = lambda j: 0 <= j < len(text) and (65 <= text[j] <= 90 or 97 <= text[j] <= 122)
     k = 0
     while k < len(text):
         if pair_at(text, k):
@@ -590,8 +593,13 @@ def plausible_sjis(text):
         # Python's cp932 gives these a character; the C library's does not.
         if b in (0x80, 0xA0) or b >= 0xFD or is_lead(b):
             return False
+        if 0xA1 <= b <= 0xDF:
+            half += 1
+            beside_letter = beside_letter or letter(k - 1) or letter(k + 1)
         k += 1
-    return two > 0 and high * 4 <= two
+    if two:
+        return high * 4 <= two
+    return half > 0 and not beside_letter
 
 
 def looks_like_utf8(text):

@@ -63,6 +63,13 @@ int ReadText(TextReader& room, char* dst, int max) {
   return ReadTextMode(reader.text, reader.handle, ReadBlockOf, dst, max);
 }
 
+int PeekText(TextReader& room, char* dst, int max) {
+  Reader& reader = StateOf<Reader>(room);
+  return PeekTextMode(reader.text, reader.handle, ReadBlockOf, dst, max < 4 ? max : 4);
+}
+
+void ReadEveryByte(TextReader& room) { StateOf<Reader>(room).text.everyByte = true; }
+
 void CloseText(TextReader& room) {
   Reader& reader = StateOf<Reader>(room);
   if (reader.handle >= 0) CloseHandle(ToHandle(reader.handle));
