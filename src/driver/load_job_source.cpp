@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "browser/shown_text.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/job_messages.h"
@@ -13,6 +12,7 @@
 #include "document/utf8_source.h"
 #include "platform/host.h"
 #include "text/cp932.h"
+#include "text/shown_text.h"
 
 namespace tamsek {
 
