@@ -76,9 +76,54 @@ bool HasScriptScheme(const std::string& value) {
   return false;
 }
 
+bool IsLead(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+bool IsTrail(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// The page read by characters as a Shift-JIS reader that decodes by pairs
+// reads it: a lead byte whose next byte is not a second byte would take
+// that byte for one. It must never be markup: a '<' or '>' (the text of a
+// page has both only as entities), or the quote that ends an attribute
+// value. Tags are followed loosely: '<' and a letter or '/' opens one, and
+// outside quotes '>' ends it.
+const char* LoneLeadFault(const char* page, std::size_t n) {
+  const char* const end = page + n;
+  bool inTag = false;
+  char quote = 0;
+  for (const char* p = page; p < end; ++p) {
+    const bool next = p + 1 < end;
+    if (IsLead(*p) && next) {
+      if (IsTrail(p[1])) {
+        ++p;
+      } else if (quote == 0 && (p[1] == '<' || p[1] == '>')) {
+        return "a lead byte without its second byte before a bracket";
+      } else if (quote != 0 && p[1] == quote) {
+        return "a lead byte without its second byte before the quote that ends a value";
+      }
+    } else if (inTag) {
+      if (quote != 0) {
+        if (*p == quote) quote = 0;
+      } else if (*p == '"' || *p == '\'') {
+        quote = *p;
+      } else if (*p == '>') {
+        inTag = false;
+      }
+    } else if (*p == '<' && next && (p[1] == '/' || IsLetter(p[1]))) {
+      inTag = true;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const char* PageMarkupFault(const char* page, std::size_t n) {
+  if (const char* fault = LoneLeadFault(page, n)) return fault;
   const char* const end = page + n;
   for (const char* p = page; p < end; ++p) {
     if (*p != '<' || p + 1 >= end) continue;

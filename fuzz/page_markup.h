@@ -9,8 +9,11 @@ namespace tamsek::fuzz {
 // Null when every tag of the page is one the program writes (HTML HEAD
 // TITLE BODY P DIV BR HR UL OL LI DL DT DD PRE IMG A), every attribute is
 // SRC, HREF, ALIGN or accesskey, no SRC or HREF has a script scheme once
-// its entities are read, and there is no comment, declaration or
-// processing instruction. Otherwise a short description of the first fault.
+// its entities are read, there is no comment, declaration or processing
+// instruction, and no lead byte without its second byte stands before a
+// '<' or '>' or before the quote that ends a value (a reader that decodes
+// Shift-JIS by pairs would take that byte for the second). Otherwise a
+// short description of the first fault.
 const char* PageMarkupFault(const char* page, std::size_t n);
 
 }  // namespace tamsek::fuzz

@@ -28,22 +28,25 @@ constexpr bool IsKeyChar(char c) { return (c >= '0' && c <= '9') || c == '-' || 
 // What the rules ask of a target's bytes; each field is nonzero when the
 // target holds such a byte.
 struct TargetBytes {
-  unsigned twoByte = 0;  // a two-byte character: no link at all
-  unsigned at = 0;       // an '@': a mail address
-  unsigned other = 0;    // a byte that no telephone number holds: a page
-  unsigned dot = 0;      // a '.', which a page address needs
-  unsigned entity = 0;   // an '&' or '"', which the address writes as entities
+  // A byte from 0x80 up that is no half-width katakana: a two-byte
+  // character, or a byte of none, which a reader that decodes by pairs
+  // would join with the closing quote. No link at all.
+  unsigned wide = 0;
+  unsigned at = 0;      // an '@': a mail address
+  unsigned other = 0;   // a byte that no telephone number holds: a page
+  unsigned dot = 0;     // a '.', which a page address needs
+  unsigned entity = 0;  // an '&' or '"', which the address writes as entities
 };
 
 #if defined(__SSE2__)
 
 // Sixteen bytes at a time: the kinds of byte of each block as bits, kept
-// where they lie in the target. Only a byte from 0x80 up can begin a
-// two-byte character, so only those are looked at one by one. Where the
-// block after the target can be read, the blocks start at the target, so
-// a short one takes one block wherever it lies; else they are the aligned
-// blocks around it, which never cross a page of memory. Bytes outside the
-// target are loaded but never used (hence no address-sanitizer checks).
+// where they lie in the target. Only the bytes from 0x80 up are looked at
+// one by one. Where the block after the target can be read, the blocks
+// start at the target, so a short one takes one block wherever it lies;
+// else they are the aligned blocks around it, which never cross a page of
+// memory. Bytes outside the target are loaded but never used (hence no
+// address-sanitizer checks).
 __attribute__((no_sanitize("address"))) TargetBytes ReadTarget(const char* target, int n, bool readableAfter) {
   TargetBytes found;
   const char* const end = target + n;
@@ -63,7 +66,7 @@ __attribute__((no_sanitize("address"))) TargetBytes ReadTarget(const char* targe
     // '&' and '"' are the only bytes that setting bit 2 makes '&'.
     found.entity |= bits(_mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(4)), _mm_set1_epi8('&')));
     for (unsigned high = bits(b); high != 0; high &= high - 1) {
-      found.twoByte |= IsTwoByteChar(block + __builtin_ctz(high));
+      found.wide |= !IsSingleByteChar(static_cast<unsigned char>(block[__builtin_ctz(high)]));
     }
   }
   return found;
@@ -75,7 +78,7 @@ TargetBytes ReadTarget(const char* target, int n, bool) {
   TargetBytes found;
   for (int k = 0; k < n; ++k) {
     const char c = target[k];
-    found.twoByte |= IsTwoByteChar(target + k);
+    found.wide |= !IsSingleByteChar(static_cast<unsigned char>(c));
     found.at |= c == '@';
     found.other |= !((c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*' || c == ':');
     found.dot |= c == '.';
@@ -91,8 +94,9 @@ TargetBytes ReadTarget(const char* target, int n, bool) {
 // characters finds), and whether the label before it converts to itself:
 // nothing in it is escaped, its first byte cannot make the opening '<' a
 // marker, and it does not end like an image name (".gif", ".jpg": a '.'
-// four bytes from the end). One scan finds both: the label's spaces, '>'
-// and newlines are the stops before the inner '<'.
+// four bytes from the end) nor in a lead byte, which may lack its second
+// byte. One scan finds both: the label's spaces, '>' and newlines are the
+// stops before the inner '<'.
 struct Inner {
   int at;  // the offset of the inner '<' in the segment, or its length
   bool asTyped;
@@ -109,7 +113,8 @@ Inner FindInner(const char* segment, int length) {
     escaped = true;
   }
   const int at = static_cast<int>(p - segment);
-  return {.at = at, .asTyped = !escaped && !(at >= 5 && p[-4] == '.')};
+  const bool image = at >= 5 && p[-4] == '.';
+  return {.at = at, .asTyped = !escaped && !image && !EndsInLoneLead(segment + 1, p)};
 }
 
 // A link as the segment gives it, ready to be written.
@@ -133,6 +138,10 @@ template <typename Sink>
   alignas(16) char single[kLineCapacity];
   static_assert(kAnchorLimit + 16 <= kLineCapacity);
   std::memcpy(single, segment, static_cast<std::size_t>(inner));
+  // "</A>" follows the label: a lead byte that ends it without its second
+  // byte would take the '<' of the tag for that byte in a reader that
+  // decodes by pairs. It shows as '?', as such a reader would show it.
+  if (EndsInLoneLead(segment + 1, segment + inner)) single[inner - 1] = '?';
   single[inner] = '>';
   std::memset(single + inner + 1, 0, 16);
   // The longest escaped text or image tag of a label.
@@ -220,7 +229,7 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
   // An '@' makes a mail address wherever it stands; else one byte that is
   // not a digit, '-', '#', '*' or ':' makes a page address.
   const TargetBytes bytes = ReadTarget(target, targetLength, readableAfter);
-  if (bytes.twoByte) return EscapePlainText(segment, length, out, 0);
+  if (bytes.wide) return EscapePlainText(segment, length, out, 0);
   const int kind = bytes.at ? kMail : bytes.other ? kPage : kTelephone;
   if (kind == kPage && !bytes.dot) return EscapePlainText(segment, length, out, 0);
   const bool hasKey = targetLength >= 2 && IsKeyChar(target[0]) && target[1] == ':';

@@ -32,12 +32,16 @@ static_assert(12 + kAttributeGrowth * (kImageLimit - 2) < kLineOutRoom);
 
 // What the rules ask of a name's bytes.
 struct NameBytes {
-  bool twoByte = false;  // a two-byte character: no file name the handsets take
-  bool entity = false;   // an '&' or '"', which the tag writes as entities
+  // A byte from 0x80 up that is no half-width katakana: a two-byte
+  // character, which no file name the handsets take holds, or a byte of
+  // no character at all, which a reader that decodes by pairs would join
+  // with the closing quote.
+  bool wide = false;
+  bool entity = false;  // an '&' or '"', which the tag writes as entities
 };
 
-// Only a byte from 0x80 up can begin a two-byte character, so only those
-// are tested, found by the same scan as the bytes written as entities.
+// Only the bytes from 0x80 up are tested, found by the same scan as the
+// bytes written as entities.
 unsigned NameStops(const char* block) { return HighBytes(block) | ByteMatches<'&', '"'>(block); }
 
 NameBytes ReadName(const char* p, int n) {
@@ -49,8 +53,8 @@ NameBytes ReadName(const char* p, int n) {
     if (p == end) return found;
     if (*p == '&' || *p == '"') {
       found.entity = true;
-    } else if (IsTwoByteChar(p)) {
-      found.twoByte = true;
+    } else if (!IsSingleByteChar(static_cast<unsigned char>(*p))) {
+      found.wide = true;
       return found;
     }
   }
@@ -84,13 +88,11 @@ int ConvertImageLink(const char* segment, int length, ByteSink& out) {
     ShowMessage(JobMessage::kImageLinkDropped, {.count = static_cast<unsigned>(length), .limit = kImageLimit});
     return 0;
   }
-  // Tested in this order, the segment ends in '>', which pairs with nothing:
-  // the search for a two-byte character needs no byte after it.
   if (!HasImageEnding(segment, length)) return EscapePlainText(segment, length, out, 0);
   const char* name = segment + 1;
   const int nameLength = length - 2;
-  const NameBytes bytes = ReadName(name, length - 1);
-  if (bytes.twoByte || HasScriptScheme(name, nameLength)) return EscapePlainText(segment, length, out, 0);
+  const NameBytes bytes = ReadName(name, nameLength);
+  if (bytes.wide || HasScriptScheme(name, nameLength)) return EscapePlainText(segment, length, out, 0);
   const int start = out.Length();
   // Where the sink has room for the longest tag, it is tested once, and the
   // name is copied by blocks unless the block after the segment could lie

@@ -17,6 +17,7 @@
 #include "inline/split_segment.h"
 #include "structure/line_kinds.h"
 #include "text/markup_rules.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 
@@ -137,7 +138,14 @@ static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
         if (out.Length() > limits.document) return PageFull(out.Length(), source, position, page);
       }
       if (split.length != 0) {
+        const int before = out.Length();
         ConvertSegment(line + q, split.length, split.kind, lineKind, out);
+        // Before an image or a link, a lead byte without its second byte
+        // would take the tag's '<' for that byte in a reader that decodes
+        // by pairs: it shows as '?', as such a reader would show it.
+        if (out.Length() > before && page[before] == '<' && EndsInLoneLead(page, page + before)) {
+          page[before - 1] = '?';
+        }
         q += split.length;
         if (out.Length() > limits.document) return PageFull(out.Length(), source, position, page);
       }

@@ -8,6 +8,7 @@
 #include "structure/layout_limits.h"
 #include "structure/line_kinds.h"
 #include "text/markup_rules.h"
+#include "text/two_byte_char.h"
 
 namespace tamsek {
 
@@ -23,6 +24,26 @@ char KindAt(const char* kinds, int i) { return i >= 0 && i < kLineKindsRoom ? ki
 
 bool StartsWith(const char* text, int length, std::string_view piece) {
   return length >= static_cast<int>(piece.size()) && std::memcmp(text, piece.data(), piece.size()) == 0;
+}
+
+// A line's text where a tag follows it. A lead byte that ends it without
+// its second byte would take the tag's '<' for that byte in a reader that
+// decodes by pairs: it shows as '?', as such a reader would show it.
+[[gnu::always_inline]] inline void AppendBeforeTag(UntestedSink& out, const char* text, int length) {
+  out.Append(text, length);
+  if (EndsInLoneLead(text, text + length)) out.End()[-1] = '?';
+}
+
+// An item's text and its ending: the list's closing tag, or a newline
+// where the next item goes on.
+[[gnu::always_inline]] inline void AppendItem(UntestedSink& out, const char* text, int length,
+                                              std::string_view ending) {
+  if (ending != "\n"sv) {
+    AppendBeforeTag(out, text, length);
+  } else {
+    out.Append(text, length);
+  }
+  out.Append(ending);
 }
 
 // One line of a right-aligned or centred run.
@@ -42,7 +63,7 @@ void AlignedLine(UntestedSink& out, const char* text, int length, char* kinds, i
   // numbering, the text may be a neighbour's and end in the other marker:
   // that one is a marker all the same.
   if (length >= 2 && IsAlignmentMarker(text + length - 2)) length -= 2;
-  out.Append(text, length);
+  AppendBeforeTag(out, text, length);
   if (next == x) {
     out.Append("<BR>\n");
   } else if (next == kBlankLine) {
@@ -68,7 +89,7 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, UntestedSin
   }
   if (i == 0) {
     out.Append("<HTML><HEAD><TITLE>");
-    out.Append(text, length);
+    AppendBeforeTag(out, text, length);
     out.Append("</TITLE></HEAD><BODY>\n");
     return out.Length() - start;
   }
@@ -78,7 +99,7 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, UntestedSin
   const char next = KindAt(kinds, i + 1);
   switch (kind) {
     case kNormalLine:
-      out.Append(text, length);
+      AppendBeforeTag(out, text, length);
       if (next == kBlankLine) {
         out.Append("<P>\n");
         kinds[i + 1] = kVoidLine;
@@ -111,8 +132,7 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, UntestedSin
       // The leading space became its entity; an unconverted text keeps its start.
       constexpr std::string_view kSpace = kSpaceEntity.text;
       const int skip = StartsWith(text, length, kSpace) ? static_cast<int>(kSpace.size()) : 0;
-      out.Append(text + skip, length - skip);
-      out.Append(next != kIndentedLine ? "</DL>\n"sv : "\n"sv);
+      AppendItem(out, text + skip, length - skip, next != kIndentedLine ? "</DL>\n"sv : "\n"sv);
       break;
     }
     case kBulletLine: {
@@ -121,8 +141,7 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, UntestedSin
       const int skip = StartsWith(text, length, text::kBullet.sjis)            ? 2
                        : StartsWith(text, length, text::kHalfWidthBullet.sjis) ? 1
                                                                                : 0;
-      out.Append(text + skip, length - skip);
-      out.Append(next != kBulletLine ? "</UL>\n"sv : "\n"sv);
+      AppendItem(out, text + skip, length - skip, next != kBulletLine ? "</UL>\n"sv : "\n"sv);
       break;
     }
     case kFirstListItem:
@@ -132,8 +151,7 @@ int LayoutLine(JobBuffers& job, int i, const char* text, int length, UntestedSin
       // The item is what follows the number and its full stop.
       const void* stop = std::memchr(text, '.', static_cast<std::size_t>(length));
       const int skip = stop != nullptr ? static_cast<int>(static_cast<const char*>(stop) - text) + 1 : 0;
-      out.Append(text + skip, length - skip);
-      out.Append(next != kNextListItem ? "</OL>\n"sv : "\n"sv);
+      AppendItem(out, text + skip, length - skip, next != kNextListItem ? "</OL>\n"sv : "\n"sv);
       break;
     }
     case kRightAlignedLine:

@@ -116,7 +116,8 @@ TEST(ConvertAnchor, TargetsAreReadWholeWhereverTheyStart) {
       {digits + "&.", digits + "&amp;."},
       {"\"" + digits + ".", "&quot;" + digits + "."},
       {digits + "\xb1.", digits + "\xb1."},       // a one-byte kana is a page byte
-      {digits + "\x81.", digits + "\x81."},       // a lead byte before '.' pairs with nothing
+      {digits + "\x81.", ""},                     // a lead byte without its second byte
+      {"\xfd" + digits + ".", ""},                // a byte of no character
       {std::string(15, '1') + kanji + "2.", ""},  // the pair across a block edge for some starts
   };
   for (const auto& c : cases) {

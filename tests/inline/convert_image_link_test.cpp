@@ -54,8 +54,13 @@ TEST(ConvertImageLink, GifAndJpgNamesWithoutTwoByteCharacters) {
       {"<a.png>", "&lt;a.png&gt;"},
       {"<a.gjf>", "&lt;a.gjf&gt;"},
       {"<a,gif>", "&lt;a,gif&gt;"},
-      // A lead byte with no trail byte after it is a single byte.
-      {"<a\x81.gif>", "<IMG SRC=\"a\x81.gif\">"},
+      // A lead byte without its second byte, or a byte of no character, is
+      // no name either: a reader that decodes by pairs would join it with
+      // what follows (the closing quote, where it ends the name).
+      {"<a\x81.gif>", "&lt;a\x81.gif&gt;"},
+      {"<a.\x81gif>", "&lt;a.\x81gif&gt;"},
+      {"<\x80\xa0\xfd\xfe\xff.gif>", "&lt;\x80\xa0\xfd\xfe\xff.gif&gt;"},
+      {"<\xa1\xdf.gif>", "<IMG SRC=\"\xa1\xdf.gif\">"},
       {Sjis(u8"<a.gif字>"), Sjis(u8"&lt;a.gif字&gt;")},
       // An entity before a two-byte character does not make it a name.
       {Sjis(u8"<a&\"字.gif>"), Sjis(u8"&lt;a&\"字.gif&gt;")},
@@ -69,20 +74,19 @@ TEST(ConvertImageLink, GifAndJpgNamesWithoutTwoByteCharacters) {
 
 TEST(ConvertImageLink, TwoByteCharactersAreFoundAtEveryPlaceOfTheName) {
   // The name is looked at sixteen bytes at a time: a character at each place
-  // of a name of two dozen bytes, across the edges of those blocks, makes it text; a
-  // lead byte before a byte that cannot end a character, or one-byte kana,
+  // of a name of two dozen bytes, across the edges of those blocks, makes it
+  // text, and so does a lead byte without its second byte; one-byte kana
   // does not.
   const std::string kanji = Sjis(u8"記");
   for (size_t k = 0; k <= 20; ++k) {
     std::string name(20, '-');
     const std::string text = name.substr(0, k) + kanji + name.substr(k) + ".gif";
     EXPECT_EQ(Image("<" + text + ">"), "&lt;" + text + "&gt;") << k;
-    for (const char single : {'\x81', '\xb1'}) {
-      if (k == name.size()) break;
-      name = std::string(20, '-');
-      name[k] = single;
-      EXPECT_EQ(Image("<" + name + ".gif>"), "<IMG SRC=\"" + name + ".gif\">") << k << ' ' << int(single);
-    }
+    if (k == name.size()) break;
+    name[k] = '\x81';
+    EXPECT_EQ(Image("<" + name + ".gif>"), "&lt;" + name + ".gif&gt;") << k;
+    name[k] = '\xb1';
+    EXPECT_EQ(Image("<" + name + ".gif>"), "<IMG SRC=\"" + name + ".gif\">") << k;
   }
 }
 

@@ -579,7 +579,31 @@ def utf8_doc(rng):
     return (b"\xef\xbb\xbf" if rng.random() < 0.3 else b"") + raw
 
 
+def lone_lead_doc(rng):
+    """Lead bytes without their second byte (and bytes of no character) where
+    markup follows: ending the title, a line of each kind, a link's label,
+    an image source or a link target, or before an image or a link."""
+    def odd():
+        return rng.choice([b"\x81", b"\xe0", b"\xfc", b"\x9f", b"\x81\x81\x81", b"\x80", b"\xa0",
+                           b"\xfd", b"\x81\x81"])
+
+    def line():
+        o = odd()
+        return rng.choice([
+            b"x" + o, b"x" + o + b"<a.gif>", o + b"<t<a.htm>", b"<x" + o + b"<a.htm>",
+            b"<a b" + o + b"<a.htm>", b"<x<a.htm" + o + b">", b"<x<" + o + b"a.htm>",
+            b"<x<a@b" + o + b">", b"<x<1:2" + o + b">", b"<a" + o + b".gif>", b"<" + o + b".jpg>",
+            b"r" + o + b"<R", o + b"<C", b"\x81\x45" + o, b" k" + o, b"1. a" + o, b"2. b" + o,
+            b"x" + o + b"\t", b"x" + o + b" ", b"x" + o + b"<b>", b"<a" + o + b".gif<b.htm>",
+            o + b"<R<a<b.htm>", b"\xa5" + o + b"<a.gif>"])
+    lines = [rng.choice([b"t" + odd(), b"t", line()])]
+    for _ in range(rng.randint(1, 10)):
+        lines.append(line() if rng.random() < 0.7 else structured_line(rng))
+    return join(rng, lines)
+
+
 FAMILIES = [
+    (lone_lead_doc, 6),
     (utf8_doc, 5),
     (hostile_doc, 10),
     (hostile_limit_doc, 4),

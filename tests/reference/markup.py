@@ -2,8 +2,11 @@
 real HTML parsers, checked against the markup tamsek writes.
 
 `faults(page)` gives a list of findings (empty for a sound page): an element
-or attribute the program never writes, a comment or declaration, or a SRC or
-HREF whose address a browser would run as script or take as inline content.
+or attribute the program never writes, a comment or declaration, a SRC or
+HREF whose address a browser would run as script or take as inline content,
+or a lead byte without its second byte right before a '<' or '>' of the
+page, or before the quote that ends an attribute value (a reader that
+decodes Shift-JIS by pairs would take that byte of markup for the second).
 Python's own html.parser always reads the page; html5lib (python3-html5lib),
 which builds the tree as browsers do, reads it as well where it is installed.
 """
@@ -88,13 +91,56 @@ def _html5lib(text):
     return ["html5lib: " + f for f in found]
 
 
+def _is_lead(b):
+    return 0x81 <= b <= 0x9F or 0xE0 <= b <= 0xFC
+
+
+def _is_trail(b):
+    return 0x40 <= b <= 0x7E or 0x80 <= b <= 0xFC
+
+
+def lone_leads(page):
+    """Lead bytes whose next byte is markup instead of their second byte: a
+    '<' or '>' anywhere (the text of a page has both only as entities), and
+    the quote that ends an attribute value inside a tag."""
+    found = []
+    in_tag = False
+    quote = None
+    k = 0
+    n = len(page)
+    while k < n:
+        b = page[k]
+        nxt = page[k + 1] if k + 1 < n else None
+        if _is_lead(b) and nxt is not None and _is_trail(nxt):
+            k += 2
+            continue
+        if _is_lead(b) and nxt is not None:
+            if nxt in b"<>" and quote is None:
+                found.append("lone lead byte 0x%02X before %r at %d" % (b, chr(nxt), k))
+            elif quote is not None and nxt == quote:
+                found.append("lone lead byte 0x%02X before the closing quote at %d" % (b, k))
+        elif in_tag:
+            if quote is not None:
+                if b == quote:
+                    quote = None
+            elif b in b"\"'":
+                quote = b
+            elif b == 0x3E:
+                in_tag = False
+        elif b == 0x3C and nxt is not None and (nxt == 0x2F or 0x61 <= (nxt | 0x20) <= 0x7A):
+            in_tag = True
+        k += 1
+    return found
+
+
 def faults(page):
     """Findings for the page bytes (Shift-JIS; every byte of markup is ASCII,
     so reading them one to a character shows the same structure)."""
     if page is None:
         return []
     text = page.decode("latin-1")
-    found = _standard_parser(text)
+    found = lone_leads(page)
+    found += _standard_parser(text)
     if html5lib is not None:
         found += _html5lib(text)
     return found

@@ -93,6 +93,32 @@ def pair_at(buf, k):
     return is_lead(byte_at(buf, k)) and is_trail(byte_at(buf, k + 1))
 
 
+def single_char(b):
+    """ASCII or half-width katakana: a whole character of one byte."""
+    return b < 0x80 or 0xA1 <= b <= 0xDF
+
+
+def ends_in_lone_lead(text):
+    """Whether the last byte of `text`, read by characters from its start, is
+    a lead byte without its second byte."""
+    k = 0
+    last_lone = False
+    while k < len(text):
+        if pair_at(text, k):
+            k += 2
+            last_lone = False
+            continue
+        last_lone = is_lead(text[k])
+        k += 1
+    return last_lone
+
+
+def lone_lead_shown(text):
+    """Text that a tag follows: a lead byte ending it without its second byte
+    shows as '?'."""
+    return text[:-1] + b"?" if ends_in_lone_lead(text) else text
+
+
 # ----------------------------------------------------------- line extraction
 
 
@@ -301,7 +327,7 @@ def convert_image(seg, con):
     tail = seg[-5:].lower() if length >= 5 else b""
     if tail not in (b".gif>", b".jpg>"):
         return escape_plain(seg, 0, con)
-    if any(pair_at(seg, k) for k in range(1, length)):
+    if not all(single_char(b) for b in seg[1:-1]):
         return escape_plain(seg, 0, con)
     if script_scheme(seg[1:-1]):
         return escape_plain(seg, 0, con)
@@ -325,7 +351,7 @@ def convert_anchor(seg, con):
     kind = 0
     k = 0
     while k < len(target):
-        if pair_at(target, k):
+        if not single_char(target[k]):
             return escape_plain(seg, 0, con)
         b = target[k]
         if b == 0x40:
@@ -346,7 +372,7 @@ def convert_anchor(seg, con):
         return escape_plain(seg, 0, con)
     link += attribute_text(target) + b'"'
     opening = b"<A HREF=" + link + key + b">"
-    shown = convert_image(b"<" + label + b">", con)
+    shown = convert_image(b"<" + lone_lead_shown(label) + b">", con)
     if shown.startswith(b"&"):
         if shown.startswith(b"&lt;"):
             shown = shown[4:]
@@ -388,6 +414,10 @@ def inline_pass(doc, kinds, con, capacity=DOC_CAPACITY):
                 out = convert_image(seg, con)
             else:
                 out = convert_anchor(seg, con)
+            # an image or link after a lead byte without its second byte
+            line_start = work.rfind(b"\n") + 1
+            if kind != 0 and out.startswith(b"<") and ends_in_lone_lead(work[line_start:]):
+                work[-1:] = b"?"
             if len(work) + len(out) > capacity:
                 con.yellow(MSG_LINK_LENGTH, len(work) + len(out))
                 return brackets_escaped(doc)
@@ -418,13 +448,13 @@ def layout_line(text, i, kinds, con, any_marker=False):
         con.plain(MSG_LAYOUT_LENGTH, len(text))
         return text + b"\n"
     if i == 0:
-        return HEAD + text + HEAD_END
+        return HEAD + lone_lead_shown(text) + HEAD_END
     kind, prev, nxt = kinds[i], kinds[i - 1], kinds[i + 1]
     if kind == "N":
         if nxt == "B":
             kinds[i + 1] = "0"
-            return text + b"<P>\n"
-        return text + b"<BR>\n"
+            return lone_lead_shown(text) + b"<P>\n"
+        return lone_lead_shown(text) + b"<BR>\n"
     if kind == "B":
         return b"<BR>\n"
     if kind == "0":
@@ -439,8 +469,8 @@ def layout_line(text, i, kinds, con, any_marker=False):
         return text + b"\n"
     if kind == "K":
         body = text[6:] if text.startswith(b"&nbsp;") else text
-        return ((b"<DL>" if prev != "K" else b"") + b"<DD>" + body
-                + (b"</DL>\n" if nxt != "K" else b"\n"))
+        return ((b"<DL>" if prev != "K" else b"") + b"<DD>"
+                + (lone_lead_shown(body) + b"</DL>\n" if nxt != "K" else body + b"\n"))
     if kind == "D":
         if text.startswith(BULLET):
             body = text[2:]
@@ -448,11 +478,12 @@ def layout_line(text, i, kinds, con, any_marker=False):
             body = text[1:]
         else:
             body = text
-        return ((b"<UL>" if prev != "D" else b"") + b"<LI>" + body
-                + (b"</UL>\n" if nxt != "D" else b"\n"))
+        return ((b"<UL>" if prev != "D" else b"") + b"<LI>"
+                + (lone_lead_shown(body) + b"</UL>\n" if nxt != "D" else body + b"\n"))
     if kind in ("1", "2"):
-        return ((b"<OL><LI>" if kind == "1" else b"<LI>") + after_first_dot(text)
-                + (b"</OL>\n" if nxt != "2" else b"\n"))
+        body = after_first_dot(text)
+        return ((b"<OL><LI>" if kind == "1" else b"<LI>")
+                + (lone_lead_shown(body) + b"</OL>\n" if nxt != "2" else body + b"\n"))
     if kind in ("R", "C"):
         out = b""
         if prev != kind:
@@ -463,7 +494,7 @@ def layout_line(text, i, kinds, con, any_marker=False):
             out += b"<" + box + b' ALIGN="' + ALIGN_WORD[kind] + b'">'
         markers = (b"<R", b"<C") if any_marker else (MARKER[kind],)
         body = text[:-2] if any(text.endswith(m) for m in markers) else text
-        out += body
+        out += lone_lead_shown(body)
         if nxt == kind:
             out += b"<BR>\n"
         elif nxt == "B":
