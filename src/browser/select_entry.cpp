@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "browser/draw_entry_row.h"
+#include "browser/draw_long_name_row.h"
 #include "browser/file_table.h"
 #include "browser/parent_directory.h"
 #include "console/clear_rect.h"
@@ -57,9 +58,12 @@ int EntryLeft(const char* left) {
   const char* name = left + dirLen + 1;
   std::size_t nameLen = 0;
   while (name[nameLen] != '\0' && name[nameLen] != '\\') nameLen += IsTwoByteChar(name + nameLen) ? 2 : 1;
-  if (nameLen == 0 || nameLen >= kNameRoom) return -1;
+  if (nameLen == 0) return -1;
 
-  for (int i = 0; i < Browser.entryCount; ++i) {
+  // A listed name fits the table's field; a longer one (the host's own
+  // spelling, such as a working directory of many letters) is a long name
+  // listed under its alias, which only the host can match.
+  for (int i = 0; nameLen < kNameRoom && i < Browser.entryCount; ++i) {
     const FileEntry& entry = FileTable[i];
     if (!IsTextEntry(entry) && std::strncmp(entry.name, name, nameLen) == 0 && entry.name[nameLen] == '\0') return i;
   }
@@ -109,6 +113,7 @@ void MoveDown() {
 void DrawListWindow() {
   const int selected = Browser.firstShown + Browser.cursorRow;
   for (int i = Browser.firstShown; i < Browser.firstShown + kWindowRows; ++i) DrawEntryRow(i, i == selected ? 1 : 0);
+  DrawLongNameRow(selected);
 }
 
 int SelectEntry() {

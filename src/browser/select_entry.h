@@ -28,7 +28,8 @@ inline constexpr int kSelectParent = -2;  // Left or Backspace, below a drive's 
 // up from a directory, the highlight starts on that directory's entry.
 int SelectEntry();
 
-// The ten rows of the window as they stand (also after the screen was lost).
+// The ten rows of the window as they stand (also after the screen was lost),
+// and the highlighted entry's long name under the directory row.
 void DrawListWindow();
 
 }  // namespace tamsek

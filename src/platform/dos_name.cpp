@@ -140,4 +140,12 @@ const char* SplitSearchPattern(const char* pattern, char* dir, std::size_t room)
   return name;
 }
 
+bool NamedByAlias(const char* dosPath, const char* hostName) {
+  char dir[1024];
+  const char* name = SplitSearchPattern(dosPath, dir, sizeof dir);
+  if (name == nullptr) return false;
+  const std::size_t n = std::strlen(name);
+  return std::strlen(hostName) != n || !EqualFolded(name, hostName, n);
+}
+
 }  // namespace tamsek::host

@@ -25,4 +25,9 @@ bool DotEntryMatches(const char* pattern);
 // be). Returns the name part after it, or nullptr when dir has no room.
 const char* SplitSearchPattern(const char* pattern, char* dir, std::size_t room);
 
+// Whether the host's own name of a file (in Shift-JIS) is a long name that
+// the last name of `dosPath` stands for as an alias: they differ otherwise
+// than in ASCII case.
+bool NamedByAlias(const char* dosPath, const char* hostName);
+
 }  // namespace tamsek::host

@@ -112,6 +112,12 @@ inline constexpr std::uint8_t kAttrDirectory = 0x10;
 bool FindFirst(const char* dosPattern, std::uint8_t mask, FindRecord& record);
 bool FindNext(FindRecord& record);
 
+// The host's whole name (Shift-JIS, fitting `room` bytes with its
+// terminator) of the file or directory the path names, when the search
+// lists it under an alias (newsletter.txt for ...\NEWSLE~1.TXT). False for
+// a name that is its own, and for a path that names nothing.
+bool LongName(const char* dosPath, char* out, int room);
+
 // ---- Console and keyboard ------------------------------------------------
 
 // Shift-JIS bytes and escape sequences to the standard output, converted for

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browser/draw_entry_row.h"
+#include "browser/draw_long_name_row.h"
 #include "browser/file_table.h"
 #include "browser_test_support.h"
 #include "console/clear_rect.h"
@@ -146,6 +147,7 @@ std::string Window(int firstShown, int selected) {
   test::ConsoleCapture capture;
   Locate(0, 2);
   for (int i = firstShown; i < firstShown + 10; ++i) DrawEntryRow(i, i == selected);
+  DrawLongNameRow(selected);
   return capture.Take();
 }
 
@@ -208,7 +210,7 @@ TEST_F(SelectEntryTest, ComingUpTheHighlightStandsOnTheDirectoryJustLeft) {
   }
 }
 
-TEST_F(SelectEntryTest, EachKeyRedrawsOnlyTheTenRowsAndTheFirstClearsTheReport) {
+TEST_F(SelectEntryTest, EachKeyRedrawsOnlyTheWindowAndTheFirstClearsTheReport) {
   Fill(3);
   // (The expected pieces are captured first: captures do not nest.)
   const std::string expected =

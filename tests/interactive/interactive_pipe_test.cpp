@@ -78,6 +78,20 @@ TEST(InteractivePipe, EnterConvertsAndTheNextListShowsThePageUpToDate) {
   EXPECT_TRUE(EndsWith(run.output, kReportClear + kQuit));
 }
 
+// The row under the directory row: a terminal and a pipe get the same bytes.
+TEST(InteractivePipe, TheWholeNameOfAnAliasedEntryUnderTheDirectoryRow) {
+  test::TempDir dir;
+  test::WriteFile(dir / "memo.txt", "memo\n");
+  test::WriteFile(dir / "newsletter.txt", "news\n");
+  const test::RunResult run = test::RunTamsek(dir.path(), {}, "P\x1b");
+  const std::string row = "\x1b[14;01H\x1b[0;1;37m ";
+  const std::size_t first = run.output.find(row + std::string(78, ' '));
+  const std::size_t second = run.output.find(row + "newsletter.txt" + std::string(64, ' '));
+  EXPECT_NE(first, std::string::npos) << "memo.txt is its own name: the row is blank";
+  EXPECT_NE(second, std::string::npos) << test::Utf8(run.output);
+  EXPECT_LT(first, second);
+}
+
 TEST(InteractivePipe, KeysFromAPipeAreTakenInOrderNotDiscarded) {
   test::TempDir dir;
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) test::WriteFile(dir / name, "text\n");

@@ -43,44 +43,53 @@ inline const std::string kShellLine = "shell before tamsek";
 
 // One tmux server on a private socket, with one 80 x 24 pane that runs the
 // program inside a small script: it records stty -g before and after, the
-// program's process id and its exit status.
+// program's process id and its exit status. Recorded, every byte the pane
+// is given from the start is kept too (Output).
 class TmuxSession {
  public:
-  explicit TmuxSession(const std::string& cwd, int columns = 80, int rows = 24) : cwd_(cwd) {
+  explicit TmuxSession(const std::string& cwd, int columns = 80, int rows = 24, bool recorded = false) : cwd_(cwd) {
     // A shell with job control, as a user has: the program runs in a process
     // group of its own, which Ctrl+Z can stop. While it is stopped the script
     // waits for the test to say "resume", then brings it back with fg.
     const std::string w = work_.path() + "/";
-    test::WriteFile(w + "run",
-                    "set -m; trap : INT\n"
-                    "printf '%s\\n' " +
-                        ShellQuote(kShellLine) +
-                        "\n"
-                        "cd " +
-                        ShellQuote(cwd_) + " && stty -g > " + ShellQuote(w + "before") +
-                        "\n"
-                        "sh -c 'echo $$ > " +
-                        w + "pid; exec " + TAMSEK_BINARY +
-                        "'\n"
-                        "rc=$?\n"
-                        "while [ $rc -eq 148 ]; do\n"
-                        "  while [ ! -e " +
-                        ShellQuote(w + "resume") +
-                        " ]; do sleep 0.05; done\n"
-                        "  rm -f " +
-                        ShellQuote(w + "resume") +
-                        "; fg > /dev/null; rc=$?\n"
-                        "done\n"
-                        "echo $rc > " +
-                        ShellQuote(w + "rc.tmp") + "; stty -g > " + ShellQuote(w + "after") +
-                        "\n"
-                        "mv " +
-                        ShellQuote(w + "rc.tmp") + " " + ShellQuote(w + "rc") +
-                        "\n"
-                        "exec sleep 600\n");
+    const std::string untilRecorded =
+        recorded ? "while [ ! -e " + ShellQuote(w + "go") + " ]; do sleep 0.02; done\n" : "";
+    test::WriteFile(w + "run", untilRecorded +
+                                   "set -m; trap : INT\n"
+                                   "printf '%s\\n' " +
+                                   ShellQuote(kShellLine) +
+                                   "\n"
+                                   "cd " +
+                                   ShellQuote(cwd_) + " && stty -g > " + ShellQuote(w + "before") +
+                                   "\n"
+                                   "sh -c 'echo $$ > " +
+                                   w + "pid; exec " + TAMSEK_BINARY +
+                                   "'\n"
+                                   "rc=$?\n"
+                                   "while [ $rc -eq 148 ]; do\n"
+                                   "  while [ ! -e " +
+                                   ShellQuote(w + "resume") +
+                                   " ]; do sleep 0.05; done\n"
+                                   "  rm -f " +
+                                   ShellQuote(w + "resume") +
+                                   "; fg > /dev/null; rc=$?\n"
+                                   "done\n"
+                                   "echo $rc > " +
+                                   ShellQuote(w + "rc.tmp") + "; stty -g > " + ShellQuote(w + "after") +
+                                   "\n"
+                                   "mv " +
+                                   ShellQuote(w + "rc.tmp") + " " + ShellQuote(w + "rc") +
+                                   "\n"
+                                   "exec sleep 600\n");
     Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
          ShellQuote("exec bash " + ShellQuote(w + "run")));
+    if (recorded) {
+      Tmux("pipe-pane -o -t 0 " + ShellQuote("cat > " + ShellQuote(w + "output")));
+      test::WriteFile(w + "go", "");
+    }
   }
+  // What the pane was given so far (recorded sessions).
+  std::string Output() const { return test::FileExists(work_ / "output") ? test::ReadFile(work_ / "output") : ""; }
   void Resume() const { test::WriteFile(work_ / "resume", ""); }
   ~TmuxSession() { Tmux("kill-server"); }
 

@@ -37,6 +37,7 @@ struct Console {
   bool terminal = false;
   bool lost = false;  // the reader of the pipe has gone
   bool noColor = false;
+  bool dropped = false;    // the window is too small for the screen
   int fd = STDOUT_FILENO;  // the standard error when a page has the output
   iconv_t toLocale = nullptr;
   int used = 0;
@@ -184,6 +185,7 @@ struct Shown {
 
 void ConsoleOut(const char* bytes, std::size_t n) {
   if (gConsole.mode == Mode::kUnset) Setup();
+  if (gConsole.dropped) return;
   if (gConsole.mode == Mode::kRaw && !gConsole.terminal && !gConsole.noColor) {
     Put(bytes, n);
     return;
@@ -199,9 +201,14 @@ void ConsoleFlush() {
 
 bool ConsoleLost() { return gConsole.lost; }
 
+void DropScreenOutput(bool drop) { gConsole.dropped = drop; }
+
 std::size_t ConsoleForm(const char* bytes, std::size_t n, char* out, std::size_t room) {
   ConsoleFlush();
+  const bool dropped = gConsole.dropped;
+  gConsole.dropped = false;
   ConsoleOut(bytes, n);
+  gConsole.dropped = dropped;
   const std::size_t used = static_cast<std::size_t>(gConsole.used);
   gConsole.used = 0;
   if (used > room) return 0;
@@ -226,9 +233,11 @@ void ErrorOut(const char* bytes, std::size_t n) {
   const int fd = gConsole.fd;
   const bool terminal = gConsole.terminal;
   const bool lost = gConsole.lost;
+  const bool dropped = gConsole.dropped;
   gConsole.fd = STDERR_FILENO;
   gConsole.terminal = false;
   gConsole.lost = false;
+  gConsole.dropped = false;
   ConsoleOut(bytes, n);
   if (gConsole.held.len > 0) {
     Put(gConsole.held.bytes, static_cast<std::size_t>(gConsole.held.len));
@@ -238,6 +247,7 @@ void ErrorOut(const char* bytes, std::size_t n) {
   gConsole.fd = fd;
   gConsole.terminal = terminal;
   gConsole.lost = lost;
+  gConsole.dropped = dropped;
 }
 
 void ErrorRaw(const char* bytes, std::size_t n) { WriteAll(STDERR_FILENO, bytes, n); }

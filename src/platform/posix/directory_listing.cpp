@@ -173,6 +173,9 @@ std::size_t CutPrefix(const char* prefix, std::size_t n, std::size_t digits) {
   return keep;
 }
 
+// Whether the small-letter spelling of `sjis` converts to `host` (below).
+bool LowerSpelled(const char* host, std::size_t hostLen, const char* sjis);
+
 // Gives every long name its alias: the stem's first short-name characters,
 // '~' and the lowest number not yet taken for that start, then the first
 // characters of the extension. Stems are numbered in byte order of their
@@ -248,7 +251,12 @@ void GiveAliases(int longCount) {
       }
     }
     name.dosName[len] = '\0';
-    name.flags = kListedAlias;
+    // The program spells the extension in small letters: that long name is
+    // the one the alias opens, as for an 8.3 name.
+    const char* host = gReading->text + name.text;
+    const bool lowerSpelled =
+        LowerSpelled(host + name.hostStemLen, std::strlen(host + name.hostStemLen), sjis + stemLen);
+    name.flags = static_cast<std::uint8_t>(kListedAlias | (lowerSpelled ? kLowerSpelled : 0));
   }
 }
 

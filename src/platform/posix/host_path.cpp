@@ -57,6 +57,20 @@ bool IsAliasShaped(const char* sjis, std::size_t n, std::size_t& stemLen) {
   return true;
 }
 
+// Of the long names that share an alias (a b.Txt and a b.txt are both
+// AB~1.TXT), the one an 8.3 name would give: the alias's stem with the
+// extension as spelled, else the first in byte order (`first`).
+const ListedName& ExactAlias(const Listing& listing, const ListedName& first, const char* sjis, std::size_t n) {
+  const char* dot = static_cast<const char*>(std::memchr(sjis, '.', n));
+  char ext[3 * 4 + 1] = {};
+  if (dot != nullptr && !SjisToUtf8(dot, n - static_cast<std::size_t>(dot - sjis), ext, sizeof ext)) return first;
+  const ListedName* end = listing.names + listing.count;
+  for (const ListedName* at = &first; at != end && std::strcmp(at->dosName, first.dosName) == 0; ++at) {
+    if (std::strcmp(listing.HostName(*at) + at->hostStemLen, ext) == 0) return *at;
+  }
+  return first;
+}
+
 // The name in a kept listing: an 8.3 name or an alias as it is listed, or
 // an alias's stem with another extension (the page NEWSLE~1.HTM of
 // NEWSLE~1.TXT is newsletter.htm). True when the listing answers.
@@ -67,6 +81,7 @@ bool FromListing(const Listing& listing, const char* sjis, std::size_t n, bool& 
   std::memcpy(dosName, sjis, n + 1);
   ToCapitals(dosName);
   if (const ListedName* name = FindListed(listing, dosName)) {
+    if ((name->flags & kListedAlias) != 0) name = &ExactAlias(listing, *name, sjis, n);
     std::strcpy(host, listing.HostName(*name));
     found = true;
     return true;

@@ -229,10 +229,15 @@ void BeginScreen() {
   TakeScreen();
   gActive = 1;
   TakeRaw();
+  // In a window too small from the start, the frame is never drawn: the one
+  // line says so until it is larger.
+  gWaitsForSize = gOutputIsTerminal && WindowTooSmall();
+  if (gWaitsForSize) ShowWindowTooSmall();
 }
 
 void EndScreen() {
   if (!gActive) return;
+  DropScreenOutput(false);
   ConsoleFlush();
   gActive = 0;
   GiveBack(TCSAFLUSH, true);  // keys typed at the browser are not for the shell
@@ -280,9 +285,10 @@ void ServiceResume() {
   gWaitsForSize = gOutputIsTerminal && WindowTooSmall();
   if (gWaitsForSize) {
     ShowWindowTooSmall();
-  } else if ((drawAnew || waited) && gRedraw != nullptr) {
-    gRedraw();
+    return;
   }
+  DropScreenOutput(false);
+  if ((drawAnew || waited) && gRedraw != nullptr) gRedraw();
 }
 
 bool ScreenWaitsForSize() { return gWaitsForSize; }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/host.h"
+#include "platform/posix/console_out.h"
 #include "platform/posix/terminal_state.h"
 #include "platform/too_small_window.h"
 
@@ -21,7 +22,9 @@ bool WindowTooSmall() {
 
 void ShowWindowTooSmall() {
   winsize ws{};
+  DropScreenOutput(false);
   if (Size(ws)) ShowTooSmallNotice(ws.ws_col);
+  DropScreenOutput(true);
 }
 
 }  // namespace tamsek::host

@@ -34,6 +34,7 @@ struct Console {
   Mode mode = Mode::kUnset;
   Look look = Look::kSequences;
   bool noColor = false;
+  bool dropped = false;             // the window is too small for the screen
   bool utf8 = false;                // redirected bytes as UTF-8 (TAMSEK_CONSOLE)
   DWORD which = STD_OUTPUT_HANDLE;  // the standard error when a page has the output
   HANDLE out = nullptr;
@@ -290,6 +291,7 @@ struct ShownUtf8 {
 
 void ConsoleOut(const char* bytes, std::size_t n) {
   if (gConsole.mode == Mode::kUnset) Setup();
+  if (gConsole.dropped) return;
   if (gConsole.mode == Mode::kBytes && gConsole.utf8) {
     ShownUtf8 shown;
     CutConsolePieces(gConsole.held, bytes, n, shown);
@@ -324,6 +326,8 @@ void ErrorOut(const char* bytes, std::size_t n) {
   ConsoleFlush();
   const HANDLE out = gConsole.out;
   const Mode mode = gConsole.mode;
+  const bool dropped = gConsole.dropped;
+  gConsole.dropped = false;
   gConsole.out = GetStdHandle(STD_ERROR_HANDLE);
   DWORD consoleMode = 0;
   gConsole.mode = GetConsoleMode(gConsole.out, &consoleMode) ? Mode::kConsole : Mode::kBytes;
@@ -335,6 +339,7 @@ void ErrorOut(const char* bytes, std::size_t n) {
   ConsoleFlush();
   gConsole.out = out;
   gConsole.mode = mode;
+  gConsole.dropped = dropped;
 }
 
 void ErrorRaw(const char* bytes, std::size_t n) { WriteAll(GetStdHandle(STD_ERROR_HANDLE), bytes, n); }
@@ -344,6 +349,8 @@ void ConsoleFlush() {
   gConsole.used = 0;
   FlushWide();
 }
+
+void DropScreenOutput(bool drop) { gConsole.dropped = drop; }
 
 void EnterFullScreen() {
   if (gConsole.mode == Mode::kUnset) Setup();
@@ -355,6 +362,7 @@ void EnterFullScreen() {
 }
 
 void LeaveFullScreen() {
+  gConsole.dropped = false;
   ConsoleFlush();
   if (gConsole.mode != Mode::kConsole) return;
   if (gConsole.look == Look::kSequences) {

@@ -13,4 +13,9 @@ void LeaveFullScreen();
 // main flow may be anywhere: fixed text or plain console calls only.
 void ResetConsoleLook();
 
+// While the window is too small for the screen, what the program draws is
+// dropped, so that the one line that says so stays alone on it; the whole
+// screen is drawn anew once the window is large enough.
+void DropScreenOutput(bool drop);
+
 }  // namespace tamsek::host

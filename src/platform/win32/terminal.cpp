@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/win32/console_modes.h"
 #include "platform/win32/console_screen.h"
+#include "platform/win32/window_size.h"
 
 namespace tamsek::host {
 
@@ -98,6 +99,7 @@ void BeginScreen() {
   AcquireSRWLockExclusive(&gLock);
   gActive = true;
   ReleaseSRWLockExclusive(&gLock);
+  LookAtSizeFirst();
 }
 
 void EndScreen() {

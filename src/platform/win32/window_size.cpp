@@ -4,6 +4,7 @@
 
 #include "platform/host.h"
 #include "platform/too_small_window.h"
+#include "platform/win32/console_screen.h"
 
 namespace tamsek::host {
 
@@ -35,11 +36,22 @@ void ServiceResize() {
   int rows = 0;
   if (!Size(columns, rows)) return;
   gWaitsForSize = TooSmallForScreen(columns, rows);
+  DropScreenOutput(false);
   if (gWaitsForSize) {
     ShowTooSmallNotice(columns);
+    DropScreenOutput(true);
   } else if (gRedraw != nullptr) {
     gRedraw();
   }
+}
+
+void LookAtSizeFirst() {
+  int columns = 0;
+  int rows = 0;
+  gWaitsForSize = Size(columns, rows) && TooSmallForScreen(columns, rows);
+  if (!gWaitsForSize) return;
+  ShowTooSmallNotice(columns);
+  DropScreenOutput(true);
 }
 
 bool ScreenWaitsForSize() { return gWaitsForSize; }

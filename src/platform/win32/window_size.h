@@ -12,6 +12,10 @@ void NoteResize();
 // small, after a resize. Nothing otherwise.
 void ServiceResize();
 
+// When the browser starts: in a window too small already, the line that
+// says so and nothing else until the window is large enough.
+void LookAtSizeFirst();
+
 // True while the window is too small for the screen.
 bool ScreenWaitsForSize();
 
