@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "browser/file_table.h"
-#include "browser/shown_text.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/locate.h"
 #include "console/texts.h"
 #include "document/current_directory.h"
 #include "platform/host.h"
+#include "text/shown_text.h"
 #include "text/two_byte_char.h"
 
 namespace tamsek {
