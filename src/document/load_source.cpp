@@ -27,11 +27,14 @@ int DropNuls(char* text, int n) {
   return static_cast<int>(out - text);
 }
 
-long ReadToEnd(long seen) {
+long ReadToEnd(long seen, ShiftJisLength* measure) {
   char scratch[4096];
-  for (int got; (got = host::ReadText(gReader, scratch, sizeof scratch)) > 0;)
-    seen += gEveryByte ? got : DropNuls(scratch, got);
-  return seen;
+  for (int got; (got = host::ReadText(gReader, scratch, sizeof scratch)) > 0;) {
+    const int kept = gEveryByte ? got : DropNuls(scratch, got);
+    seen += kept;
+    if (measure != nullptr) measure->Add(scratch, kept);
+  }
+  return measure != nullptr ? measure->Bytes() : seen;
 }
 }  // namespace
 
@@ -39,7 +42,7 @@ long LoadedTextLength() { return gTextLength; }
 
 bool LoadedAsUtf16() { return gEveryByte; }
 
-int LoadSource(JobBuffers& job, const char* name, int limit, SourceRead read) {
+int LoadSource(JobBuffers& job, const char* name, int limit, SourceRead read, ShiftJisLength* measure) {
   gTextLength = 0;
   gEveryByte = false;
   if (IsStandardStream(name)) {
@@ -87,8 +90,9 @@ int LoadSource(JobBuffers& job, const char* name, int limit, SourceRead read) {
     }
     i += gEveryByte ? got : DropNuls(document + i, got);
     if (i > limit) {
+      if (measure != nullptr) measure->Add(document, i);
       document[limit] = '\n';
-      gTextLength = ReadToEnd(i);
+      gTextLength = ReadToEnd(i, measure);
       host::CloseText(gReader);
       return kLoadTooLarge;
     }

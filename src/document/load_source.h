@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/job_buffers.h"
+#include "document/utf8_source.h"
 
 namespace tamsek {
 
@@ -19,9 +20,12 @@ inline constexpr int kLoadUtf16 = -4;
 // limit in force: a UTF-8 text may take up to three times the bytes its
 // Shift-JIS form will.
 // With kUtf16 it is read as it stands (UTF-16), with kByMark so when it
-// begins with a UTF-16 byte order mark, and in text mode otherwise.
+// begins with a UTF-16 byte order mark, and in text mode otherwise. With
+// `measure`, the length of a text too large is what it counts of the whole
+// text.
 enum class SourceRead { kText, kUtf16, kByMark };
-int LoadSource(JobBuffers& job, const char* name, int limit = -1, SourceRead read = SourceRead::kText);
+int LoadSource(JobBuffers& job, const char* name, int limit = -1, SourceRead read = SourceRead::kText,
+               ShiftJisLength* measure = nullptr);
 
 // Whether the source last loaded was read as it stands, as UTF-16.
 bool LoadedAsUtf16();

@@ -41,10 +41,27 @@ bool StandInFor(char32_t c, bool substituted, char* out) {
   return true;
 }
 
+// The CP932 form of c. Where the converter's form is another character's
+// (¥ as 0x5C, which every Shift-JIS font of today shows as a backslash, ‾
+// as '~'), it is the full-width form.
+int ShiftJisFormOf(char32_t c, char* out) {
+  constexpr struct {
+    char32_t character;
+    char form[2];
+  } kFullWidth[] = {{U'\u00A5', {'\x81', '\x8F'}}, {U'\u203E', {'\x81', '\x50'}}};
+  for (const auto& f : kFullWidth) {
+    if (c == f.character) {
+      std::memcpy(out, f.form, 2);
+      return 2;
+    }
+  }
+  return UnicodeToCp932(c, out);
+}
+
 }  // namespace
 
 int SourceFormOf(char32_t c, Substitution how, char* out, bool& substituted) {
-  const int w = UnicodeToCp932(c, out);
+  const int w = ShiftJisFormOf(c, out);
   substituted = w == 0;
   if (w == 2 && how == Substitution::kReference &&
       InStandInRange(static_cast<unsigned char>(out[0]), static_cast<unsigned char>(out[1])) &&

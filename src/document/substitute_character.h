@@ -12,7 +12,9 @@ namespace tamsek {
 enum class Substitution { kNone, kMark, kReference };
 
 // The Shift-JIS form the source takes for c (one or two bytes into out),
-// its length; 0 when c has none and is not substituted. `substituted` says
+// its length; 0 when c has none and is not substituted. ¥ (U+00A5) and ‾
+// (U+203E) take their full-width forms ￥ and ￣: the converter's 0x5C and
+// '~' are a backslash and a tilde on every screen. `substituted` says
 // whether c had none. Under kReference a
 // character of the user-defined area takes a code of its own there too,
 // so that the page's writer gives back what the source held.

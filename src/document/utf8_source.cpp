@@ -48,6 +48,26 @@ bool PlausibleShiftJis(const char* text, int n) {
 
 }  // namespace
 
+void ShiftJisLength::Add(const char* text, int n) {
+  for (int k = 0; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(text[k]);
+    ++seen_;
+    if (b < 0x80 || b >= 0xC0) {
+      bytes_ += b < 0x80 ? 1 : 2;
+      lead_ = b;
+      second_ = 0;
+    } else if (lead_ == 0xEF && second_ == 0) {
+      second_ = b;
+    } else if (lead_ == 0xEF) {
+      // EF BB BF first is the byte order mark, no text; U+FF61-U+FF9F
+      // (EF BD A1 to EF BE 9F) half-width katakana of one byte.
+      if (seen_ == 3 && second_ == 0xBB && b == 0xBF) bytes_ -= 2;
+      if ((second_ == 0xBD && b >= 0xA1) || (second_ == 0xBE && b <= 0x9F)) --bytes_;
+      lead_ = 0;
+    }
+  }
+}
+
 int ConvertUtf8Source(JobBuffers& job, int n, Utf8Stop& stop, Substitution how, SubstitutionReport report) {
   char* document = job.DocumentBuffer;
   char* out = job.WorkBuffer;  // scratch, cleared again below

@@ -16,6 +16,22 @@ struct Utf8Stop {
   char32_t character = 0;
 };
 
+// The Shift-JIS bytes a UTF-8 text takes, counted a block at a time (a
+// character may fall across two blocks), for the size a message gives: a
+// byte order mark first counts nothing, half-width katakana one byte, every
+// other character beyond ASCII two.
+class ShiftJisLength {
+ public:
+  void Add(const char* text, int n);
+  long Bytes() const { return bytes_; }
+
+ private:
+  long bytes_ = 0;
+  long seen_ = 0;
+  unsigned char lead_ = 0;    // the first byte of the character being read
+  unsigned char second_ = 0;  // its second, once read
+};
+
 // Where a character without a Shift-JIS form was substituted.
 using SubstitutionReport = void (*)(const Utf8Stop& where);
 

@@ -102,16 +102,19 @@ int LoadJobSource(JobBuffers& job, const char* inputName, const SourceOptions& o
   // UTF-16 read as it stands may take four bytes for a character of one
   // and half again as UTF-8.
   static_assert(6 * kLargeSourceLimit + 2 < kPageRoom);
-  // A UTF-8 text may take three bytes for a character of one, UTF-16 two
-  // and two more for each CR it holds.
+  // A UTF-8 text may take three bytes for a character of one and a byte
+  // order mark before them (one too large for that is measured in the
+  // Shift-JIS bytes the limit counts), UTF-16 two and two more for each CR
+  // it holds.
   const SourceEncoding from = options.from;
   const int loadLimit = from == SourceEncoding::kShiftJis ? Limits().source
-                        : from == SourceEncoding::kUtf8   ? 3 * Limits().source
+                        : from == SourceEncoding::kUtf8   ? 3 * Limits().source + 3
                                                           : 4 * Limits().source;
   const SourceRead read = from == SourceEncoding::kUtf16  ? SourceRead::kUtf16
                           : from == SourceEncoding::kAuto ? SourceRead::kByMark
                                                           : SourceRead::kText;
-  const int n = LoadSource(job, inputName, loadLimit, read);
+  ShiftJisLength measure;
+  const int n = LoadSource(job, inputName, loadLimit, read, from == SourceEncoding::kUtf8 ? &measure : nullptr);
   // A source too large filled the room it was given; any other load left
   // its text, and zeros after it.
   load.extent = (n == kLoadTooLarge ? loadLimit : n > 0 ? n : 0) + 2;

@@ -99,10 +99,69 @@ TEST(FromUtf8, TheLimitsCountTheShiftJisBytes) {
   std::string more;
   for (int i = 0; i < 4200; ++i) more += (i % 100 == 99) ? AsText(u8"\n") : AsText(u8"あ");
   WriteFile(dir / "more.txt", more);
-  auto r = RunTamsekApart(dir.path(), {"-q", "--from=utf-8", "more.txt"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.errors, "tamsek: more.txt: over 8 KiB (8358 bytes)\n");
   EXPECT_EQ(RunTamsekApart(dir.path(), {"-q", "--large", "--from=utf-8", "more.txt"}).status, 0);
+
+  const auto times = [](const std::u8string& unit, int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += AsText(unit);
+    return s;
+  };
+  const std::string mark = "\xef\xbb\xbf";
+  struct Case {
+    const char* what;
+    std::string source;
+    std::string errors;
+  };
+  // The size given is the Shift-JIS bytes the limit counts, whether the
+  // text was converted or was too large even to load; the mark counts none.
+  const Case cases[] = {
+      {"converted, over the limit", more, "tamsek: memo.txt: over 8 KiB (8358 bytes)\n"},
+      {"too large to load: kana", times(u8"あ", 30000), "tamsek: memo.txt: over 8 KiB (60000 bytes)\n"},
+      {"too large to load: half-width katakana", mark + times(u8"ｱｲ\n", 9000),
+       "tamsek: memo.txt: over 8 KiB (27000 bytes)\n"},
+      {"too large to load: all sorts", times(u8"aé¥あｱ", 6000), "tamsek: memo.txt: over 8 KiB (48000 bytes)\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir / "memo.txt", c.source);
+    auto r = RunTamsekApart(dir.path(), {"-q", "--from=utf-8", "memo.txt"});
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.errors, c.errors) << c.what;
+  }
+  // 24577 bytes of UTF-8 with the mark, 8192 of Shift-JIS, fit (the one
+  // long line is cut).
+  WriteFile(dir / "memo.txt", mark + times(u8"ｱ", 8191) + "\n");
+  auto r = RunTamsekApart(dir.path(), {"-q", "--from=utf-8", "memo.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.errors.find("over 8 KiB"), std::string::npos) << r.errors;
+  EXPECT_TRUE(FileExists(dir / "memo.htm"));
+}
+
+// The converter writes ¥ as 0x5C and ‾ as '~', a backslash and a tilde on
+// every screen of today: they are their full-width forms, as the other
+// characters whose CP932 code stands for another character are.
+TEST(FromUtf8, CharactersOfAnotherCodeTakeTheirFullWidthForms) {
+  struct Case {
+    std::u8string character;
+    std::string code;
+  };
+  const Case cases[] = {
+      {u8"\u00a5", "\x81\x8f"},  // ¥ as ￥
+      {u8"\u203e", "\x81\x50"},  // ‾ as ￣
+      {u8"\u00a2", "\x81\x91"},  // ¢ as ￠
+      {u8"\u00a3", "\x81\x92"},  // £ as ￡
+      {u8"\u00ac", "\x81\xca"},  // ¬ as ￢
+      {u8"\u2014", "\x81\x5c"},  // — as ―
+      {u8"\u2016", "\x81\x61"},  // ‖ as ∥
+      {u8"\u2212", "\x81\x7c"},  // − as －
+      {u8"\u301c", "\x81\x60"},  // 〜 as ～
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteFile(dir / "memo.txt", "t\n<" + AsText(c.character) + "100>\n");
+    auto r = RunTamsekApart(dir.path(), {"-q", "--from=utf-8", "memo.txt"});
+    EXPECT_EQ(r.status, 0) << test::Utf8(c.code);
+    EXPECT_NE(ReadFile(dir / "memo.htm").find("&lt;" + c.code + "100&gt;"), std::string::npos) << test::Utf8(c.code);
+  }
 }
 
 TEST(LooksLikeUtf8, WarnsAndStillWritesThePage) {
