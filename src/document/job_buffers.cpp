@@ -52,14 +52,15 @@ void ClearJobBuffers(JobBuffers& job) {
   std::memset(job.LineLengths, 0, sizeof job.LineLengths);
 }
 
-JobExtent ExtentOf(int longest, int lines) {
+JobExtent ExtentOf(int inDocument, int inWork, int lines) {
   const auto atMost = [](int n, int room) { return n < room ? n : room; };
-  return {atMost(longest + kLineOutRoom, kPageRoom), atMost(lines + 3, kLineKindsRoom)};
+  return {atMost(inDocument + kLineOutRoom, kPageRoom), atMost(inWork + kLineOutRoom, kPageRoom),
+          atMost(lines + 3, kLineKindsRoom)};
 }
 
 void ClearJobBuffers(JobBuffers& job, const JobExtent& used) {
-  std::memset(job.DocumentBuffer, 0, static_cast<std::size_t>(used.pageBytes));
-  std::memset(job.WorkBuffer, 0, static_cast<std::size_t>(used.pageBytes));
+  std::memset(job.DocumentBuffer, 0, static_cast<std::size_t>(used.documentBytes));
+  std::memset(job.WorkBuffer, 0, static_cast<std::size_t>(used.workBytes));
   std::memset(job.LineBuffer, 0, sizeof job.LineBuffer);
   std::memset(job.LineOutBuffer, 0, sizeof job.LineOutBuffer);
   std::memset(job.TokenBuffer, 0, sizeof job.TokenBuffer);

@@ -101,18 +101,19 @@ bool JobBuffersUntouched();
 // Every buffer to 0 over its whole room.
 void ClearJobBuffers(JobBuffers& job);
 
-// How far a job may have written: the first `pageBytes` bytes of each page
-// buffer and `kindsBytes` entries of LineKinds; the line buffers whole.
-// LineLengths is not cleared: the inline pass reads only entries the line
-// classification of the same job wrote.
+// How far a job may have written: the first `documentBytes` bytes of
+// DocumentBuffer, `workBytes` of WorkBuffer and `kindsBytes` entries of
+// LineKinds; the line buffers whole. LineLengths is not cleared: the inline
+// pass reads only entries the line classification of the same job wrote.
 struct JobExtent {
-  int pageBytes = 0;
+  int documentBytes = 0;
+  int workBytes = 0;
   int kindsBytes = 0;
 };
-// The extent of a job whose longest text (source or page of any pass) was
-// `longest` bytes over `lines` lines: each pass writes at most one line out
-// past its page.
-JobExtent ExtentOf(int longest, int lines);
+// The extent of a job whose longest texts in DocumentBuffer and WorkBuffer
+// (the source or the page of a pass) were `inDocument` and `inWork` bytes,
+// over `lines` lines: each pass writes at most one line out past its page.
+JobExtent ExtentOf(int inDocument, int inWork, int lines);
 // Every buffer to 0 as far as the last job wrote it (start of a job): the
 // buffers are sized for --large, and a small job should not pay for that.
 void ClearJobBuffers(JobBuffers& job, const JobExtent& used);

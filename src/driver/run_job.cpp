@@ -110,7 +110,7 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
                                .warnIfUtf8 = gOptions.warnIfUtf8,
                                .warnOnScreen = gOptions.warnOnScreen},
                               load);
-  gUsed = ExtentOf(load.extent, 0);
+  gUsed = ExtentOf(load.extent, 0, 0);
   if (n < 0) return JobOutcome::kNotWritten;
   if (NamesSameFile(inputName, outputName)) {
     ShowMessage(JobMessage::kPageIsSource);
@@ -134,11 +134,15 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
   char* finished = OtherPage(job, laidOut);
   int length = FinalPass(job, laidOut, finished);
   if (gOptions.meta && gOptions.to == PageEncoding::kShiftJis) length = InsertMeta(finished, length);
-  // Each pass wrote its page and at most one line past it, except that a
-  // pass that outgrew the document capacity wrote up to it and a line past
-  // it before it cut the page back, with a limit message.
-  const int longest = Longer(Longer(n, inlineLength), Longer(laidOutLength, length));
-  gUsed = ExtentOf(LimitShown() ? Longer(longest, Limits().document) : longest, n + 1);
+  // DocumentBuffer held the source as loaded and as converted and the
+  // laid-out page, WorkBuffer the inlined and the finished one; LineKinds a
+  // kind a line, then its 0. Each pass wrote its page and at most one line
+  // past it, except that a pass that outgrew the document capacity wrote up
+  // to it and a line past it before it cut its page back, with a limit
+  // message. What writes a page buffer after this widens the extent.
+  const int cutBack = LimitShown() ? Limits().document : 0;
+  gUsed = ExtentOf(Longer(Longer(load.extent, Longer(n, laidOutLength)), cutBack),
+                   Longer(Longer(inlineLength, length), cutBack), static_cast<int>(std::strlen(job.LineKinds)) + 1);
 
   const int w = WritePage(finished, length, outputName, gOptions.to);
   if (w == kWriteCannotOpen || w == kWriteFailed) {
