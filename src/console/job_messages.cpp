@@ -35,6 +35,8 @@ constexpr MessageForm kForms[] = {
     {JobMessage::kPageWriteFailed, true, text::kPageWriteFailed, "cannot write: %4$s"},
     {JobMessage::kPageIsSource, true, text::kPageIsSource, "is the source itself; not replaced"},
     {JobMessage::kPageNotAPage, true, text::kNotAPage, "exists and is not a page; not replaced%4$s"},
+    {JobMessage::kIndexHasSource, false, text::kIndexHasSource, "is the page of index.txt; no index written"},
+    {JobMessage::kNoFolder, true, text::kNoFolder, "not a folder that can be read"},
     {JobMessage::kLineCut, false, text::kLineTooLong, "line %2$u cut at %1$u bytes"},
     {JobMessage::kTextTooLongForTags, false, text::kLayoutTooLong,
      "line %2$u: %1$u bytes of text, too long for its tags; copied as it is"},
@@ -64,6 +66,7 @@ constexpr bool TableInOrder() {
 static_assert(TableInOrder(), "one row per message, in the order of the enum");
 
 bool gQuiet = false;
+bool gMuted = false;
 bool gLimitShown = false;
 const char* gInputName = "";
 const char* gOutputName = "";
@@ -72,7 +75,8 @@ bool IsLimit(JobMessage message) { return message >= JobMessage::kLineCut; }
 
 bool NamesPage(JobMessage message) {
   return message == JobMessage::kPageCannotOpen || message == JobMessage::kPageWriteFailed ||
-         message == JobMessage::kPageIsSource || message == JobMessage::kPageNotAPage;
+         message == JobMessage::kPageIsSource || message == JobMessage::kPageNotAPage ||
+         message == JobMessage::kIndexHasSource;
 }
 
 // A text of the table with its arguments put in: %1$u count, %2$u line,
@@ -147,6 +151,7 @@ void WriteEnglish(const MessageForm& form, const MessageDetail& d) {
 void ShowMessage(JobMessage message, const MessageDetail& detail) {
   const MessageForm& form = kForms[static_cast<int>(message)];
   if (IsLimit(message)) gLimitShown = true;
+  if (gMuted) return;
   if (gQuiet) {
     WriteEnglish(form, detail);
     return;
@@ -162,6 +167,7 @@ void ShowMessage(JobMessage message, const MessageDetail& detail) {
 
 void SetQuietMessages(bool quiet) { gQuiet = quiet; }
 bool QuietMessages() { return gQuiet; }
+void SetMutedMessages(bool muted) { gMuted = muted; }
 
 void SetMessageNames(const char* inputName, const char* outputName) {
   // No name: one that did not fit its area.

@@ -18,6 +18,10 @@ enum class JobMessage {
   kPageWriteFailed,
   kPageIsSource,
   kPageNotAPage,
+  // A folder's index left to its own index.txt (not a failure).
+  kIndexHasSource,
+  // A name given as a folder that is none (the source's name is the folder).
+  kNoFolder,
   // Limits of the passes: the page is still written.
   kLineCut,
   kTextTooLongForTags,
@@ -54,6 +58,10 @@ struct MessageDetail {
 // Quiet mode: no message on the console, the English line instead.
 void SetQuietMessages(bool quiet);
 bool QuietMessages();
+
+// Muted: no message anywhere (a job run only for what it finds, such as a
+// title for an index); limits are still marked.
+void SetMutedMessages(bool muted);
 
 // The names the English lines name: the source for its own failures and
 // the limits of the passes, the page for the failures of writing.

@@ -124,6 +124,31 @@ inline constexpr FixedText kConverted{"\x95\xcf\x8a\xb7\x82\xaa\x8fI\x97\xb9\x82
 // After each size in the report.
 inline constexpr FixedText kBytes{"\xca\xde\xb2\xc4\n", u8"ﾊﾞｲﾄ\n"};
 
+// The links between the pages of a folder's index.
+inline constexpr FixedText kIndexNext{"\x8e\x9f\x82\xd6", u8"次へ"};
+inline constexpr FixedText kIndexBack{"\x96\xdf\x82\xe9", u8"戻る"};
+// The report of an index: the first line, then each page's name, its count
+// of links and this.
+inline constexpr FixedText kIndexWritten{"\x96\xda\x8e\x9f\x82\xf0\x8f\x91\x82\xab\x82\xdc\x82\xb5\x82\xbd\n",
+                                         u8"目次を書きました\n"};
+inline constexpr FixedText kIndexLinks{"\x8c\x8f\n", u8"件\n"};
+// A folder whose index.txt makes index.htm gets no index of links.
+inline constexpr FixedText kIndexHasSource{
+    "index."
+    "txt\x82\xaa\x82\xa0\x82\xe9\x82\xcc\x82\xc5\x96\xda\x8e\x9f\x82\xcd\x8f\x91\x82\xab\x82\xdc\x82\xb9\x82\xf1\n",
+    u8"index.txtがあるので目次は書きません\n"};
+
+// A name given as a folder (--index, --watch) that is none.
+inline constexpr FixedText kNoFolder{
+    "\xb4\xd7\xb0:\xc3\xde\xa8\xda\xb8\xc4\xd8\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
+    u8"ｴﾗｰ:ﾃﾞｨﾚｸﾄﾘがありません\n"};
+// After many sources: pages written (those with limit messages among
+// them), with limits, failed.
+inline constexpr FixedText kSummary{
+    "%u\x8c\x8f\x82\xf0\x8f\x91\x82\xab\x82\xdc\x82\xb5\x82\xbd \x90\xa7\x8c\xc0\x82\xa0\x82\xe8 %u\x8c\x8f "
+    "\x8e\xb8\x94s %u\x8c\x8f\n",
+    u8"%u件を書きました 制限あり %u件 失敗 %u件\n"};
+
 // The browser's screen.
 // Row 0, 80 columns.
 inline constexpr FixedText kBanner{
@@ -182,20 +207,20 @@ inline constexpr FixedText kGetaMark{"\x81\xac", u8"〓"};
 // Every text above, for the test that checks them.
 inline constexpr const FixedText* kAll[] = {
     &kSourceTooLarge,
-    &kSourceTooLarge64,
-    &kSourceNotUtf8,
-    &kSourceNoShiftJis,
     &kSourceEmpty,
     &kNoSource,
-    &kSourceUtf16,
-    &kNameNoShiftJis,
-    &kSourceNotUtf16,
-    &kCharacterSubstituted,
-    &kLooksLikeUtf8,
     &kPageIsSource,
     &kNotAPage,
     &kCannotWritePage,
     &kPageWriteFailed,
+    &kSourceTooLarge64,
+    &kSourceNotUtf8,
+    &kSourceNoShiftJis,
+    &kSourceUtf16,
+    &kSourceNotUtf16,
+    &kCharacterSubstituted,
+    &kLooksLikeUtf8,
+    &kNameNoShiftJis,
     &kLineTooLong,
     &kPlainTextTooLong,
     &kImageTooLong,
@@ -206,6 +231,13 @@ inline constexpr const FixedText* kAll[] = {
     &kLayoutTooManyLines,
     &kConverted,
     &kBytes,
+    &kIndexNext,
+    &kIndexBack,
+    &kIndexWritten,
+    &kIndexLinks,
+    &kIndexHasSource,
+    &kNoFolder,
+    &kSummary,
     &kBanner,
     &kHeader,
     &kInstruction1,
@@ -214,6 +246,7 @@ inline constexpr const FixedText* kAll[] = {
     &kCannotEnter,
     &kPathTooLong,
     &kNoWorkingDirectory,
+    &kWindowTooSmall,
     &kParentName,
     &kUpToDateMark,
     &kRuleDash,

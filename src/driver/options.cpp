@@ -11,7 +11,7 @@ namespace tamsek {
 
 namespace {
 
-enum LongOnly { kFrom = 256, kMeta, kLarge, kEach, kTo, kSubstitute };
+enum LongOnly { kFrom = 256, kMeta, kLarge, kEach, kTo, kSubstitute, kIndex, kWatch };
 
 constexpr option kLongOptions[] = {
     {"quiet", no_argument, nullptr, 'q'},
@@ -23,6 +23,8 @@ constexpr option kLongOptions[] = {
     {"each", no_argument, nullptr, kEach},
     {"to", required_argument, nullptr, kTo},
     {"substitute", optional_argument, nullptr, kSubstitute},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"index", no_argument, nullptr, kIndex},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -107,7 +109,7 @@ bool ParseOptions(int argc, char** argv, RunOptions& options) {
   // set, the first name does).
   for (;;) {
     const int previous = optind == 0 ? 1 : optind;
-    const int c = getopt_long(argc, argv, ":qhV", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv, ":qhVr", kLongOptions, nullptr);
     if (c == -1) break;
     switch (c) {
       case 'q':
@@ -144,6 +146,12 @@ bool ParseOptions(int argc, char** argv, RunOptions& options) {
         break;
       case kEach:
         options.each = true;
+        break;
+      case 'r':
+        options.recursive = true;
+        break;
+      case kIndex:
+        options.index = true;
         break;
       case ':':
         return UsageError("option needs a value:", OptionArgument(argc, argv, previous));

@@ -15,6 +15,9 @@ struct RunOptions {
   bool meta = false;
   bool large = false;
   bool each = false;
+  bool recursive = false;  // -r: every .txt below each name
+  bool index = false;      // --index: each folder's index page
+  bool watch = false;      // --watch: stay and convert again on changes
   bool help = false;
   bool version = false;
   SourceEncoding from = SourceEncoding::kShiftJis;

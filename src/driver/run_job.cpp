@@ -1,7 +1,9 @@
 #include "driver/run_job.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "console/job_messages.h"
 #include "document/current_directory.h"
@@ -92,12 +94,71 @@ JobOutcome WorseOf(JobOutcome a, JobOutcome b) {
 
 void SetJobOptions(const JobOptions& options) { gOptions = options; }
 
-JobOutcome RunJob(const char* inputName, const char* outputName) {
-  // The first job of a run finds its buffers all zero already; any other
-  // clears as far as the job before it wrote.
+namespace {
+
+// The first job of a run finds its buffers all zero already; any other
+// clears as far as the job before it wrote.
+JobBuffers& ClearedJob() {
   const bool untouched = JobBuffersUntouched();
   JobBuffers& job = Job();
   if (!untouched) ClearJobBuffers(job, gUsed);
+  return job;
+}
+
+// A title is looked for without a message; the job after it shows its own.
+struct MutedJob {
+  MutedJob() { SetMutedMessages(true); }
+  ~MutedJob() { SetMutedMessages(false); }
+  MutedJob(const MutedJob&) = delete;
+  MutedJob& operator=(const MutedJob&) = delete;
+};
+
+}  // namespace
+
+int ConvertTitle(const char* inputName, char* out, int room) {
+  JobBuffers& job = ClearedJob();
+  const MutedJob muted;
+  const HeldLookups held;
+  // The codes a title takes for characters without a Shift-JIS form stay
+  // for the index it goes into (see WriteIndex).
+  SourceLoad load;
+  int n = LoadJobSource(job, inputName, {.from = gOptions.from, .substitute = gOptions.substitute}, load);
+  gUsed = ExtentOf(load.extent, 0);
+  if (n < 0) return -1;
+  // The first line alone is converted: the rest of the text cannot change
+  // how a title line is laid out.
+  char* text = job.DocumentBuffer;
+  const void* newline = std::memchr(text, '\n', static_cast<std::size_t>(n));
+  if (newline != nullptr) {
+    const int kept = static_cast<int>(static_cast<const char*>(newline) - text) + 1;
+    std::memset(text + kept, 0, static_cast<std::size_t>(n + 1 - kept));
+    n = kept;
+  }
+  ClassifyLines(job);
+  const int inlineLength = InlinePass(job, job.DocumentBuffer, job.WorkBuffer);
+  char* laidOut = OtherPage(job, job.WorkBuffer);
+  const int laidOutLength = LayoutPass(job, job.WorkBuffer, laidOut);
+  char* finished = OtherPage(job, laidOut);
+  const int length = FinalPass(job, laidOut, finished);
+  const int longest = Longer(Longer(Longer(load.extent, n), inlineLength), Longer(laidOutLength, length));
+  gUsed = ExtentOf(LimitShown() ? Longer(longest, Limits().document) : longest, n + 1);
+
+  // A first line too long for its tags gives a page without a head.
+  constexpr std::string_view kBefore = "<HTML><HEAD><TITLE>";
+  constexpr std::string_view kAfter = "</TITLE></HEAD><BODY>\n";
+  const std::string_view page(finished, static_cast<std::size_t>(length));
+  const std::size_t end = page.find(kAfter);
+  if (!page.starts_with(kBefore) || end == std::string_view::npos || room <= 0) return -1;
+  const std::size_t take = std::min(end - kBefore.size(), static_cast<std::size_t>(room - 1));
+  std::memcpy(out, finished + kBefore.size(), take);
+  out[take] = '\0';
+  return static_cast<int>(take);
+}
+
+const JobOptions& CurrentJobOptions() { return gOptions; }
+
+JobOutcome RunJob(const char* inputName, const char* outputName) {
+  JobBuffers& job = ClearedJob();
   ResetLimitShown();
   SetMessageNames(inputName, outputName);
   const HeldLookups held;

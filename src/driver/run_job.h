@@ -25,11 +25,18 @@ struct JobOptions {
   bool warnOnScreen = false;                        // after the report on the browser's screen, not on stderr
 };
 void SetJobOptions(const JobOptions& options);
+const JobOptions& CurrentJobOptions();
 
 // One conversion job: load the source, run the four passes, write the page,
 // show the report. Everything is told on the console (or, in quiet mode,
 // failures and limits on the standard error). The name "-" is the standard
 // input or output.
 JobOutcome RunJob(const char* inputName, const char* outputName);
+
+// The title the page of `inputName` takes: its first line loaded and
+// converted as a job converts it, without a word on the console. Its length
+// (at most room - 1, with a terminator after it), or -1 when the source
+// cannot be loaded or its first line is too long to become a title.
+int ConvertTitle(const char* inputName, char* out, int room);
 
 }  // namespace tamsek

@@ -3,6 +3,8 @@
 // none the browser, one or two a job, more a usage error (--each takes any).
 #include "driver/run_program.h"
 
+#include <cstdio>
+
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/job_messages.h"
@@ -13,32 +15,14 @@
 #include "driver/options.h"
 #include "driver/run_interactive.h"
 #include "driver/run_job.h"
+#include "driver/run_named_job.h"
 #include "driver/usage.h"
 #include "platform/host.h"
+#include "site/run_site.h"
 
 namespace tamsek {
 
 namespace {
-
-// One command-line job. A name that does not fit its area acts as a file
-// that cannot be opened. With one name the page takes the source's name,
-// and a source read from the standard input writes its page there.
-JobOutcome RunNamedJob(const char* input, const char* output) {
-  char inputName[kPathRoom];
-  char outputName[kPathRoom];
-  const bool inputFits = host::ArgumentToDos(input, inputName, kPathRoom);
-  bool outputFits;
-  if (output != nullptr) {
-    outputFits = host::ArgumentToDos(output, outputName, kPathRoom);
-  } else if (inputFits && IsStandardStream(inputName)) {
-    outputName[0] = '-';
-    outputName[1] = '\0';
-    outputFits = true;
-  } else {
-    outputFits = inputFits && PageNameFromLastDot(inputName, outputName);
-  }
-  return RunJob(inputFits ? inputName : nullptr, outputFits ? outputName : nullptr);
-}
 
 // Whether a page goes to the standard output: from a source read from the
 // standard input in one-name mode (and --each), or as the second name.
@@ -63,12 +47,15 @@ int RunProgram(int argc, char** argv) {
   }
   const int names = argc - options.firstName;
   char** name = argv + options.firstName;
-  if (options.each && names == 0) {
-    const char line[] = "tamsek: --each needs at least one name; try 'tamsek --help'\n";
-    host::ErrorRaw(line, sizeof line - 1);
+  const bool site = options.each || options.recursive || options.index || options.watch;
+  if ((options.each || options.recursive || options.watch) && names == 0) {
+    const char* option = options.each ? "--each" : options.recursive ? "-r" : "--watch";
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, "tamsek: %s needs at least one name; try 'tamsek --help'\n", option);
+    host::ErrorRaw(line, static_cast<std::size_t>(n));
     return kUsageError;
   }
-  if (!options.each && names > 2) {
+  if (!site && names > 2) {
     // What a shell pattern such as *.txt gives: converting one, or the
     // browser on a terminal that may not be there, is never what was meant.
     const char line[] =
@@ -77,7 +64,7 @@ int RunProgram(int argc, char** argv) {
     host::ErrorRaw(line, sizeof line - 1);
     return kUsageError;
   }
-  const bool browse = !options.each && names == 0;
+  const bool browse = !site && names == 0;
 
   const bool inWorkingDirectory = host::GetWorkingDirectory(CurrentDirectory, kCurrentDirectoryRoom);
   LowerSingleByteLetters(CurrentDirectory);
@@ -90,7 +77,7 @@ int RunProgram(int argc, char** argv) {
                  .warnOnScreen = browse});
   // Whenever a page goes to the standard output, the console has the
   // standard error. The browser has no quiet mode: its screen is the report.
-  host::StartConsole(!browse && PageToStandardOutput(options.each, names, name));
+  host::StartConsole(!browse && PageToStandardOutput(site, names, name));
   if (!inWorkingDirectory && options.quiet && !browse) {
     constexpr char kGone[] = "tamsek: the working directory no longer exists\n";
     host::ErrorRaw(kGone, sizeof kGone - 1);
@@ -109,8 +96,10 @@ int RunProgram(int argc, char** argv) {
   SetQuietMessages(options.quiet);
 
   JobOutcome outcome = JobOutcome::kWritten;
-  if (options.each) {
-    for (int i = 0; i < names; ++i) outcome = WorseOf(outcome, RunNamedJob(name[i], nullptr));
+  if (site) {
+    outcome =
+        RunSite({.each = options.each, .recursive = options.recursive, .index = options.index, .watch = options.watch},
+                names, name);
   } else {
     outcome = RunNamedJob(name[0], names == 2 ? name[1] : nullptr);
   }

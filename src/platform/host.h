@@ -118,6 +118,24 @@ bool FindNext(FindRecord& record);
 // a name that is its own, and for a path that names nothing.
 bool LongName(const char* dosPath, char* out, int room);
 
+// ---- Trees of sources ----------------------------------------------------
+
+// The name of the last component of a path as the host spells it, in
+// Shift-JIS: for a file that is there its own name (the long name behind an
+// alias, the letter case on disk; a directory given as "." or ".." by its
+// real name), otherwise the name a new file there would take. Empty for the
+// root of a drive. False when it has no Shift-JIS form or does not fit.
+bool HostSpelling(const char* dosPath, char* out, int room);
+
+// True when the path is a symbolic link (on Windows any reparse point, a
+// junction too): a walk through a tree never goes through one.
+bool IsLink(const char* dosPath);
+
+// The names in a directory that the search leaves out because they have no
+// Shift-JIS form, where a walk would have taken them (a ".txt" file or a
+// directory, not a dot name): `tell` gets each in the host's own encoding.
+void TellNamesWithoutDosForm(const char* dosDirectory, void (*tell)(const char* hostName, std::size_t n));
+
 // ---- Console and keyboard ------------------------------------------------
 
 // Shift-JIS bytes and escape sequences to the standard output, converted for

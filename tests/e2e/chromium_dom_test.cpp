@@ -311,5 +311,37 @@ TEST_F(ChromiumDom, EscapedAddressesReadBackAsTyped) {
                                                  "src=\"q&.gif"}));
 }
 
+TEST_F(ChromiumDom, AnIndexLinksEachPageByItsNameAndTitle) {
+  TempDir dir;
+  struct Source {
+    std::string name;
+    std::string title;
+    std::string href;  // as the DOM holds it
+  };
+  // In the browser's order.
+  const std::vector<Source> sources = {
+      {"50% off#1?.txt", "<script>alert(1)</script>", "50%25%20off%231%3F.htm"},
+      {"a&b.txt", "\" onclick=\"alert(1)", "a&b.htm"},
+      {"javascript:alert(1).txt", "<img src=x onerror=alert(1)>", "./javascript:alert(1).htm"},
+      {"q\"x.txt", "&amp; <b>", "q\"x.htm"},
+  };
+  for (const auto& s : sources) WriteFile(dir / s.name, s.title + "\nbody\n");
+  auto r = RunTamsek(dir.path(), {"-q", "--index"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Dom dom = ReadDom(DumpDom(chromium_, dir / "index.htm"));
+  ExpectOnlyOurMarkup(dom, "the index");
+  std::vector<Element> links;
+  for (const auto& e : dom.elements) {
+    if (e.name == "a") links.push_back(e);
+  }
+  ASSERT_EQ(links.size(), sources.size());
+  for (std::size_t k = 0; k < links.size(); ++k) {
+    EXPECT_EQ(AttributesOf(links[k]),
+              (std::vector<std::string>{"href=" + sources[k].href, "accesskey=" + std::to_string(k + 1)}));
+    // A title keeps its '&' as typed, as the page's own title does.
+    EXPECT_EQ(links[k].text, k == 3 ? "& <b>" : sources[k].title) << k;
+  }
+}
+
 }  // namespace
 }  // namespace tamsek
