@@ -122,8 +122,9 @@ int ConvertTitle(const char* inputName, char* out, int room) {
   // The codes a title takes for characters without a Shift-JIS form stay
   // for the index it goes into (see WriteIndex).
   SourceLoad load;
+  ResetLimitShown();
   int n = LoadJobSource(job, inputName, {.from = gOptions.from, .substitute = gOptions.substitute}, load);
-  gUsed = ExtentOf(load.extent, 0);
+  gUsed = ExtentOf(load.extent, 0, 0);
   if (n < 0) return -1;
   // The first line alone is converted: the rest of the text cannot change
   // how a title line is laid out.
@@ -140,8 +141,11 @@ int ConvertTitle(const char* inputName, char* out, int room) {
   const int laidOutLength = LayoutPass(job, job.WorkBuffer, laidOut);
   char* finished = OtherPage(job, laidOut);
   const int length = FinalPass(job, laidOut, finished);
-  const int longest = Longer(Longer(Longer(load.extent, n), inlineLength), Longer(laidOutLength, length));
-  gUsed = ExtentOf(LimitShown() ? Longer(longest, Limits().document) : longest, n + 1);
+  // As a job's (below): the source and the laid-out page in DocumentBuffer,
+  // the inlined and the finished one in WorkBuffer.
+  const int cutBack = LimitShown() ? Limits().document : 0;
+  gUsed = ExtentOf(Longer(Longer(load.extent, Longer(n, laidOutLength)), cutBack),
+                   Longer(Longer(inlineLength, length), cutBack), static_cast<int>(std::strlen(job.LineKinds)) + 1);
 
   // A first line too long for its tags gives a page without a head.
   constexpr std::string_view kBefore = "<HTML><HEAD><TITLE>";
