@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "browser/decode_preview.h"
 #include "browser/file_table.h"
 #include "document/current_directory.h"
 #include "platform/host.h"
@@ -15,16 +16,34 @@ constexpr int kPreviewRead = 50;  // bytes taken from the file
 constexpr int kPreviewCut = 48;   // a two-byte character may end one further
 
 host::TextReader PreviewReader;
+SourceEncoding PreviewEncoding = SourceEncoding::kShiftJis;
+
+int ReadUpTo(char* into, int want) {
+  int got = 0;
+  while (got < want) {
+    const int n = host::ReadText(PreviewReader, into + got, want - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  return got;
+}
+
+// The first bytes of a text in another encoding, as Shift-JIS.
+int ReadOtherPreview(char* preview) {
+  char start[2];
+  const bool everyByte = PreviewReadsEveryByte(PreviewEncoding, start, host::PeekText(PreviewReader, start, 2));
+  if (everyByte) host::ReadEveryByte(PreviewReader);
+  char bytes[2 * kPreviewRead + 4];
+  static_assert(sizeof bytes >= 2 * kPreviewRead + 4);
+  const int got = ReadUpTo(bytes, PreviewBytesToRead(PreviewEncoding, kPreviewRead));
+  return DecodePreview(PreviewEncoding, everyByte, bytes, got, preview, kPreviewRead);
+}
 
 void ReadPreview(FileEntry& entry) {
   char path[kPathRoom];
   if (!ComposePath(entry.name, path) || !host::OpenTextRead(path, PreviewReader)) return;
-  int got = 0;
-  while (got < kPreviewRead) {
-    const int n = host::ReadText(PreviewReader, entry.preview + got, kPreviewRead - got);
-    if (n <= 0) break;
-    got += n;
-  }
+  const int got = PreviewEncoding == SourceEncoding::kShiftJis ? ReadUpTo(entry.preview, kPreviewRead)
+                                                               : ReadOtherPreview(entry.preview);
   host::CloseText(PreviewReader);
   entry.preview[got] = '\0';  // an earlier NUL in the text ends it sooner
 
@@ -42,6 +61,8 @@ void ReadPreview(FileEntry& entry) {
 }
 
 }  // namespace
+
+void SetPreviewEncoding(SourceEncoding encoding) { PreviewEncoding = encoding; }
 
 void FillEntry(int index, const host::FindRecord& found) {
   FileEntry& entry = FileTable[index];

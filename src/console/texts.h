@@ -67,6 +67,11 @@ inline constexpr FixedText kCharacterSubstituted{
     "\xb9\xb2\xba\xb8:Shift-JIS\x82\xc9\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xf0\x92u\x82\xab\x8a\xb7\x82\xa6\x82"
     "\xdc\x82\xb5\x82\xbd %2$u\x8ds %1$u\x8c\x85 %4$s\n",
     u8"ｹｲｺｸ:Shift-JISにない文字を置き換えました %2$u行 %1$u桁 %4$s\n"};
+// In the browser, after the first substitutions a job shows, for the rest.
+inline constexpr FixedText kMoreSubstituted{
+    "\xb9\xb2\xba\xb8:\x82\xd9\x82\xa9\x82\xc9 %u \x95\xb6\x8e\x9a\x82\xf0\x92u\x82\xab\x8a\xb7\x82\xa6\x82\xdc\x82"
+    "\xb5\x82\xbd\n",
+    u8"ｹｲｺｸ:ほかに %u 文字を置き換えました\n"};
 // In the browser, after the report of a source converted as Shift-JIS
 // that looks like UTF-8.
 inline constexpr FixedText kLooksLikeUtf8{

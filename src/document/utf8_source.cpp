@@ -12,8 +12,6 @@ namespace {
 // U+FEFF in UTF-8.
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
-bool StartsWithMark(const char* text, int n) { return n >= 3 && std::memcmp(text, kByteOrderMark, 3) == 0; }
-
 bool IsHalfWidthKatakana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
 bool IsAsciiLetter(unsigned char b) { return (b | 0x20) >= 'a' && (b | 0x20) <= 'z'; }
 
@@ -68,10 +66,12 @@ void ShiftJisLength::Add(const char* text, int n) {
   }
 }
 
+bool BeginsWithUtf8Mark(const char* text, int n) { return n >= 3 && std::memcmp(text, kByteOrderMark, 3) == 0; }
+
 int ConvertUtf8Source(JobBuffers& job, int n, Utf8Stop& stop, Substitution how, SubstitutionReport report) {
   char* document = job.DocumentBuffer;
   char* out = job.WorkBuffer;  // scratch, cleared again below
-  int i = StartsWithMark(document, n) ? 3 : 0;
+  int i = BeginsWithUtf8Mark(document, n) ? 3 : 0;
   int o = 0;
   unsigned line = 1;
   unsigned column = 1;
@@ -105,7 +105,7 @@ int ConvertUtf8Source(JobBuffers& job, int n, Utf8Stop& stop, Substitution how, 
 }
 
 bool LooksLikeUtf8(const char* text, int n) {
-  if (StartsWithMark(text, n)) return true;
+  if (BeginsWithUtf8Mark(text, n)) return true;
   bool multiByte = false;
   for (int i = 0; i < n;) {
     int length;

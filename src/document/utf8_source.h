@@ -44,6 +44,9 @@ using SubstitutionReport = void (*)(const Utf8Stop& where);
 int ConvertUtf8Source(JobBuffers& job, int n, Utf8Stop& stop, Substitution how = Substitution::kNone,
                       SubstitutionReport report = nullptr);
 
+// EF BB BF: UTF-8's byte order mark.
+bool BeginsWithUtf8Mark(const char* text, int n);
+
 // A byte order mark, or valid UTF-8 with a multi-byte character that does
 // not read as plausible Shift-JIS.
 bool LooksLikeUtf8(const char* text, int n);

@@ -45,16 +45,31 @@ void NameCharacter(char32_t c, char (&name)[16]) {
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
 }
 
+// The browser's message area holds three lines besides the report: the
+// first two substitutions are shown, and a count of the rest.
+constexpr int kSubstitutionsOnScreen = 2;
+bool gOnScreen = false;
+int gSubstitutions = 0;
+
 void ReportSubstitution(const Utf8Stop& where) {
+  if (gOnScreen && ++gSubstitutions > kSubstitutionsOnScreen) return;
   char name[16];
   NameCharacter(where.character, name);
   ShowMessage(JobMessage::kCharacterSubstituted, {.count = where.column, .line = where.line, .reason = name});
 }
 
+void ReportMoreSubstitutions() {
+  if (gSubstitutions <= kSubstitutionsOnScreen) return;
+  ConsoleWrite(esc::kYellow);
+  ConsolePrint(text::kMoreSubstituted.sjis.data(), static_cast<unsigned>(gSubstitutions - kSubstitutionsOnScreen));
+}
+
 // The UTF-8 source as Shift-JIS: its new length, or a message and -1.
 int FromUtf8(JobBuffers& job, int n, Substitution substitute) {
   Utf8Stop stop;
+  gSubstitutions = 0;
   const int converted = ConvertUtf8Source(job, n, stop, substitute, ReportSubstitution);
+  ReportMoreSubstitutions();
   if (converted < 0) {
     char name[16] = "";
     if (stop.character != kNoCharacter) NameCharacter(stop.character, name);
@@ -99,6 +114,7 @@ void WarnOnStandardError(const char* inputName) {
 
 int LoadJobSource(JobBuffers& job, const char* inputName, const SourceOptions& options, SourceLoad& load) {
   load = {};
+  gOnScreen = options.onScreen;
   // UTF-16 read as it stands may take four bytes for a character of one
   // and half again as UTF-8.
   static_assert(6 * kLargeSourceLimit + 2 < kPageRoom);
@@ -139,7 +155,7 @@ int LoadJobSource(JobBuffers& job, const char* inputName, const SourceOptions& o
       break;
   }
   if (options.warnIfUtf8 && LooksLikeUtf8(job.DocumentBuffer, n)) {
-    if (options.warnOnScreen) {
+    if (options.onScreen) {
       load.warnAfterReport = true;
     } else {
       WarnOnStandardError(inputName);

@@ -10,8 +10,10 @@ namespace tamsek {
 struct SourceOptions {
   SourceEncoding from = SourceEncoding::kShiftJis;
   Substitution substitute = Substitution::kNone;
-  bool warnIfUtf8 = false;    // a Shift-JIS source that looks like UTF-8 is warned of
-  bool warnOnScreen = false;  // on the browser's screen after the report, else at once on stderr
+  bool warnIfUtf8 = false;  // a Shift-JIS source that looks like UTF-8 is warned of
+  // The browser's jobs: the warning after the report on its screen (else at
+  // once on stderr), two substitutions shown and the rest counted.
+  bool onScreen = false;
 };
 
 struct SourceLoad {

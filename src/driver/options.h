@@ -2,13 +2,10 @@
 #pragma once
 
 #include "document/encode_page.h"
+#include "document/source_encoding.h"
 #include "document/substitute_character.h"
 
 namespace tamsek {
-
-// kAuto: each source by its own bytes (a UTF-16 or UTF-8 byte order mark,
-// UTF-8 that is not plausible Shift-JIS, else Shift-JIS).
-enum class SourceEncoding { kShiftJis, kUtf8, kUtf16, kAuto };
 
 struct RunOptions {
   bool quiet = false;

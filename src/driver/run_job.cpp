@@ -173,7 +173,7 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
                               {.from = gOptions.from,
                                .substitute = gOptions.substitute,
                                .warnIfUtf8 = gOptions.warnIfUtf8,
-                               .warnOnScreen = gOptions.warnOnScreen},
+                               .onScreen = gOptions.onScreen},
                               load);
   gUsed = ExtentOf(load.extent, 0, 0);
   if (n < 0) return JobOutcome::kNotWritten;

@@ -22,7 +22,7 @@ struct JobOptions {
   PageEncoding to = PageEncoding::kShiftJis;        // --to
   Substitution substitute = Substitution::kNone;    // --substitute
   bool warnIfUtf8 = false;                          // a Shift-JIS source that looks like UTF-8 gets a warning
-  bool warnOnScreen = false;                        // after the report on the browser's screen, not on stderr
+  bool onScreen = false;                            // the browser's jobs (load_job_source.h)
 };
 void SetJobOptions(const JobOptions& options);
 const JobOptions& CurrentJobOptions();

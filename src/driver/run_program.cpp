@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "browser/fill_entry.h"
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/job_messages.h"
@@ -74,7 +75,7 @@ int RunProgram(int argc, char** argv) {
                  .to = options.to,
                  .substitute = options.substitute,
                  .warnIfUtf8 = !options.fromGiven,
-                 .warnOnScreen = browse});
+                 .onScreen = browse});
   // Whenever a page goes to the standard output, the console has the
   // standard error. The browser has no quiet mode: its screen is the report.
   host::StartConsole(!browse && PageToStandardOutput(site, names, name));
@@ -92,7 +93,10 @@ int RunProgram(int argc, char** argv) {
     ConsoleWrite(esc::kShowCursor);
     return 1;
   }
-  if (browse) RunInteractive();
+  if (browse) {
+    SetPreviewEncoding(options.from);
+    RunInteractive();
+  }
   SetQuietMessages(options.quiet);
 
   JobOutcome outcome = JobOutcome::kWritten;

@@ -47,7 +47,10 @@ inline const std::string kShellLine = "shell before tamsek";
 // is given from the start is kept too (Output).
 class TmuxSession {
  public:
-  explicit TmuxSession(const std::string& cwd, int columns = 80, int rows = 24, bool recorded = false) : cwd_(cwd) {
+  // `options`: what the program is started with, words without quotes.
+  explicit TmuxSession(const std::string& cwd, int columns = 80, int rows = 24, bool recorded = false,
+                       const std::string& options = "")
+      : cwd_(cwd) {
     // A shell with job control, as a user has: the program runs in a process
     // group of its own, which Ctrl+Z can stop. While it is stopped the script
     // waits for the test to say "resume", then brings it back with fg.
@@ -63,7 +66,7 @@ class TmuxSession {
                                    ShellQuote(cwd_) + " && stty -g > " + ShellQuote(w + "before") +
                                    "\n"
                                    "sh -c 'echo $$ > " +
-                                   w + "pid; exec " + TAMSEK_BINARY +
+                                   w + "pid; exec " + TAMSEK_BINARY + (options.empty() ? "" : " " + options) +
                                    "'\n"
                                    "rc=$?\n"
                                    "while [ $rc -eq 148 ]; do\n"
