@@ -1,5 +1,6 @@
 // One memo in every source encoding, converted with every choice of page
 // encoding and substitution: the page bytes, the status and the messages.
+// POSIX only: runs the built program (tests/windows compares the Windows one with it).
 #include <gtest/gtest.h>
 
 #include <optional>
