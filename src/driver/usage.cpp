@@ -33,9 +33,9 @@ constexpr const char kUsage[] =
     "\n"
     "A SOURCE or OUTPUT of - is the standard input or output; \"tamsek -\"\n"
     "converts the standard input to the standard output. Give a name that\n"
-    "begins with - after -- or as ./-name. NO_COLOR drops the colours;\n"
-    "TAMSEK_CONSOLE=utf-8 or shift_jis is the terminal's encoding, whatever\n"
-    "the locale says.\n"
+    "begins with - after -- or as ./-name. NO_COLOR: no colours (the bars\n"
+    "and the highlight in reverse video). TAMSEK_CONSOLE=utf-8 or shift_jis:\n"
+    "the terminal's encoding, whatever the locale says.\n"
     "Exit status: 0 page written, 2 written after a limit message, 1 no page,\n"
     "64 usage error. See tamsek(1).\n";
 
