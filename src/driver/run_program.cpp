@@ -60,8 +60,8 @@ int RunProgram(int argc, char** argv) {
     // What a shell pattern such as *.txt gives: converting one, or the
     // browser on a terminal that may not be there, is never what was meant.
     const char line[] =
-        "tamsek: more than two names; use --each to convert each (one name converts it, two are a source and its "
-        "page)\n";
+        "tamsek: more than two names; to convert each, use --each (or -r for folders); one name converts it, "
+        "two are a source and its page\n";
     host::ErrorRaw(line, sizeof line - 1);
     return kUsageError;
   }

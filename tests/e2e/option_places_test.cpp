@@ -106,8 +106,8 @@ TEST(OptionPlaces, ErrorsNameTheOptionWhereverItStands) {
 // script without a terminal would paint into its log), nothing converted.
 TEST(OptionPlaces, MoreThanTwoNamesAreAUsageError) {
   const std::string line =
-      "tamsek: more than two names; use --each to convert each (one name converts it, two are a source and its "
-      "page)\n";
+      "tamsek: more than two names; to convert each, use --each (or -r for folders); one name converts it, "
+      "two are a source and its page\n";
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> env;
