@@ -48,7 +48,10 @@ constexpr MessageForm kForms[] = {
      "page over %3$u bytes (%1$u): closing tags dropped"},
     {JobMessage::kInlinePageFull, true, text::kInlineTooLong,
      "page over %3$u bytes with its markup (%1$u): its markup shown as text"},
-    {JobMessage::kInlineLinesLost, true, text::kInlineTooManyLines, "over %3$u lines: all after line %2$u lost"},
+    // The layout pass meets the same limit at the same line, and its line
+    // is this one: quiet mode tells it once.
+    {JobMessage::kInlineLinesLost, true, text::kInlineTooManyLines,
+     "over %1$u lines: line %2$u and all after it dropped"},
     {JobMessage::kPlainTextCut, true, text::kPlainTextTooLong,
      "text cut at %1$u bytes, over %3$u escaped: the rest of its segment lost"},
     {JobMessage::kImageLinkDropped, true, text::kImageTooLong, "image link of %1$u bytes, over %3$u: dropped"},
@@ -68,6 +71,33 @@ static_assert(TableInOrder(), "one row per message, in the order of the enum");
 bool gQuiet = false;
 bool gMuted = false;
 bool gLimitShown = false;
+
+// What quiet mode has told of the job so far: each fact once. Every pass
+// that reads a line too long cuts it again, and two passes meet the line
+// limit. A job cuts no more lines than its pages have room for at 1024
+// bytes; were there more, each would still be told.
+struct Told {
+  static constexpr int kCutLines = 128;
+  unsigned cutLines[kCutLines];
+  int cutCount;
+  bool linesDropped;
+};
+Told gTold{};
+
+// True when the fact was told already in this job; records it otherwise.
+bool ToldBefore(JobMessage message, const MessageDetail& d) {
+  if (message == JobMessage::kInlineLinesLost || message == JobMessage::kLayoutLinesDropped) {
+    const bool told = gTold.linesDropped;
+    gTold.linesDropped = true;
+    return told;
+  }
+  if (message != JobMessage::kLineCut) return false;
+  for (int k = 0; k < gTold.cutCount; ++k) {
+    if (gTold.cutLines[k] == d.line) return true;
+  }
+  if (gTold.cutCount < Told::kCutLines) gTold.cutLines[gTold.cutCount++] = d.line;
+  return false;
+}
 const char* gInputName = "";
 const char* gOutputName = "";
 
@@ -153,7 +183,7 @@ void ShowMessage(JobMessage message, const MessageDetail& detail) {
   if (IsLimit(message)) gLimitShown = true;
   if (gMuted) return;
   if (gQuiet) {
-    WriteEnglish(form, detail);
+    if (!ToldBefore(message, detail)) WriteEnglish(form, detail);
     return;
   }
   if (form.yellow) ConsoleWrite(esc::kYellow);
@@ -176,6 +206,10 @@ void SetMessageNames(const char* inputName, const char* outputName) {
 }
 
 bool LimitShown() { return gLimitShown; }
-void ResetLimitShown() { gLimitShown = false; }
+void ResetLimitShown() {
+  gLimitShown = false;
+  gTold.cutCount = 0;
+  gTold.linesDropped = false;
+}
 
 }  // namespace tamsek

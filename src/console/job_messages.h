@@ -67,7 +67,8 @@ void SetMutedMessages(bool muted);
 // the limits of the passes, the page for the failures of writing.
 void SetMessageNames(const char* inputName, const char* outputName);
 
-// Whether a limit message was shown since the last reset (start of a job).
+// Whether a limit message was shown since the last reset (start of a job;
+// quiet mode then tells each fact once again).
 bool LimitShown();
 void ResetLimitShown();
 

@@ -45,11 +45,8 @@ TEST(Each, ConvertsEveryNameInOrderAndKeepsGoing) {
             "tamsek: empty.txt: empty\n"
             "tamsek: big.txt: over 8 KiB (9000 bytes)\n"
             "tamsek: long.txt: line 2 cut at 1024 bytes\n"
-            "tamsek: long.txt: line 2 cut at 1024 bytes\n"
             "tamsek: long.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
-            "tamsek: long.txt: line 2 cut at 1024 bytes\n"
             "tamsek: long.txt: line 2: 1024 bytes of text, too long for its tags; copied as it is\n"
-            "tamsek: long.txt: line 2 cut at 1024 bytes\n"
             "tamsek: 4 written, 1 with limits, 3 failed\n");
   for (const char* page : {"a.htm", "b.htm", "long.htm", "sub/c.htm"}) EXPECT_TRUE(FileExists(dir / page)) << page;
   for (const char* page : {"missing.htm", "empty.htm", "big.htm"}) EXPECT_FALSE(FileExists(dir / page)) << page;

@@ -117,12 +117,32 @@ TEST(Options, QuietGivesOneEnglishLinePerMessage) {
        true,
        {"memo.txt"},
        2,
-       "tamsek: memo.txt: line 2 cut at 1024 bytes\n"
+       // Each pass that reads the line cuts it again: told once.
        "tamsek: memo.txt: line 2 cut at 1024 bytes\n"
        "tamsek: memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
+       "tamsek: memo.txt: line 2: 1024 bytes of text, too long for its tags; copied as it is\n"},
+      {"each job tells its own",
+       "t\n" + longLine + "\n",
+       true,
+       {"--each", "memo.txt", "./memo.txt"},
+       2,
        "tamsek: memo.txt: line 2 cut at 1024 bytes\n"
+       "tamsek: memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
        "tamsek: memo.txt: line 2: 1024 bytes of text, too long for its tags; copied as it is\n"
-       "tamsek: memo.txt: line 2 cut at 1024 bytes\n"},
+       "tamsek: ./memo.txt: line 2 cut at 1024 bytes\n"
+       "tamsek: ./memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
+       "tamsek: ./memo.txt: line 2: 1024 bytes of text, too long for its tags; copied as it is\n"},
+      {"two lines cut",
+       "t\n" + longLine + "\nshort\n" + longLine + "\n",
+       true,
+       {"memo.txt"},
+       2,
+       "tamsek: memo.txt: line 2 cut at 1024 bytes\n"
+       "tamsek: memo.txt: line 4 cut at 1024 bytes\n"
+       "tamsek: memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
+       "tamsek: memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
+       "tamsek: memo.txt: line 2: 1024 bytes of text, too long for its tags; copied as it is\n"
+       "tamsek: memo.txt: line 5: 1024 bytes of text, too long for its tags; copied as it is\n"},
       {"an image link dropped",
        "t\n<" + std::string(1010, 'c') + ".gif>\n",
        true,
@@ -146,7 +166,8 @@ TEST(Options, QuietGivesOneEnglishLinePerMessage) {
        true,
        {"memo.txt"},
        2,
-       "tamsek: memo.txt: over 1026 lines: all after line 1026 lost\n"
+       // Both the inline and the layout pass meet the limit; the console
+       // says 1025 for each.
        "tamsek: memo.txt: over 1025 lines: line 1026 and all after it dropped\n"},
       {"a name too long",
        "t\n",
@@ -287,7 +308,6 @@ TEST(Options, LargeMultipliesTheSizeLimits) {
       {"spaces", "t\n" + Repeat("a b c d e f g h i j k l m n o p\n", 120), 2, 0, ""},
       {"8200 lines", "t\n" + std::string(8199, '\n'), 1, 0, ""},
       {"8201 lines", "t\n" + std::string(8200, '\n'), 1, 2,
-       "tamsek: memo.txt: over 8201 lines: all after line 8201 lost\n"
        "tamsek: memo.txt: over 8200 lines: line 8201 and all after it dropped\n"},
       {"the line length stays", "t\n" + std::string(1100, 'x') + "\n", 2, 2, ""},
   };
