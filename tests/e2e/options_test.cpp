@@ -131,7 +131,8 @@ TEST(Options, QuietGivesOneEnglishLinePerMessage) {
        "tamsek: memo.txt: line 2: 1024 bytes of text, too long for its tags; copied as it is\n"
        "tamsek: ./memo.txt: line 2 cut at 1024 bytes\n"
        "tamsek: ./memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
-       "tamsek: ./memo.txt: line 2: 1024 bytes of text, too long for its tags; copied as it is\n"},
+       "tamsek: ./memo.txt: line 2: 1024 bytes of text, too long for its tags; copied as it is\n"
+       "tamsek: 2 written, 2 with limits, 0 failed\n"},
       {"two lines cut",
        "t\n" + longLine + "\nshort\n" + longLine + "\n",
        true,
