@@ -120,10 +120,38 @@ const char* LoneLeadFault(const char* page, std::size_t n) {
   return nullptr;
 }
 
+// Every character whole and in its shortest form, no surrogate, none past
+// U+10FFFF.
+bool ValidUtf8(const char* page, std::size_t n) {
+  const auto* p = reinterpret_cast<const unsigned char*>(page);
+  for (std::size_t k = 0; k < n;) {
+    const unsigned b = p[k];
+    if (b < 0x80) {
+      ++k;
+      continue;
+    }
+    const std::size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (length == 0 || k + length > n) return false;
+    unsigned code = b & (0x7F >> length);
+    for (std::size_t j = 1; j < length; ++j) {
+      if ((p[k + j] & 0xC0) != 0x80) return false;
+      code = code << 6 | (p[k + j] & 0x3F);
+    }
+    if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10FFFF ||
+        (code >= 0xD800 && code <= 0xDFFF))
+      return false;
+    k += length;
+  }
+  return true;
+}
+
 }  // namespace
 
-const char* PageMarkupFault(const char* page, std::size_t n) {
-  if (const char* fault = LoneLeadFault(page, n)) return fault;
+const char* PageMarkupFault(const char* page, std::size_t n, PageText text) {
+  if (text == PageText::kUtf8 && !ValidUtf8(page, n)) return "a UTF-8 page that is not valid UTF-8";
+  if (text == PageText::kShiftJis) {
+    if (const char* fault = LoneLeadFault(page, n)) return fault;
+  }
   const char* const end = page + n;
   for (const char* p = page; p < end; ++p) {
     if (*p != '<' || p + 1 >= end) continue;

@@ -13,7 +13,12 @@ namespace tamsek::fuzz {
 // instruction, and no lead byte without its second byte stands before a
 // '<' or '>' or before the quote that ends a value (a reader that decodes
 // Shift-JIS by pairs would take that byte for the second). Otherwise a
-// short description of the first fault.
-const char* PageMarkupFault(const char* page, std::size_t n);
+// short description of the first fault. What --meta or --to=utf-8 put
+// after "<HEAD>" is taken off by the caller, which knows the mode.
+// The bytes of a page: Shift-JIS, or UTF-8 (--to=utf-8), which must then be
+// valid UTF-8 and has no lead bytes to look at.
+enum class PageText { kShiftJis, kUtf8 };
+
+const char* PageMarkupFault(const char* page, std::size_t n, PageText text = PageText::kShiftJis);
 
 }  // namespace tamsek::fuzz
