@@ -30,7 +30,7 @@ constexpr MessageForm kForms[] = {
     {JobMessage::kSourceNoShiftJis, true, text::kSourceNoShiftJis,
      "line %2$u, column %1$u: %4$s has no Shift-JIS form"},
     {JobMessage::kSourceNotUtf16, true, text::kSourceNotUtf16, "line %2$u, column %1$u: not UTF-16"},
-    {JobMessage::kSourceUtf16, true, text::kSourceUtf16, "looks like UTF-16; save it as Shift-JIS or UTF-8"},
+    {JobMessage::kSourceUtf16, true, text::kSourceUtf16, "looks like UTF-16; try --from=utf-16"},
     {JobMessage::kPageCannotOpen, true, text::kCannotWritePage, "cannot create: %4$s"},
     {JobMessage::kPageWriteFailed, true, text::kPageWriteFailed, "cannot write: %4$s"},
     {JobMessage::kPageIsSource, true, text::kPageIsSource, "is the source itself; not replaced"},

@@ -52,11 +52,11 @@ inline constexpr FixedText kSourceNotUtf8{
 inline constexpr FixedText kSourceNoShiftJis{
     "\xb4\xd7\xb0:Shift-JIS\x82\xc9\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xc5\x82\xb7 %2$u\x8ds %1$u\x8c\x85\n",
     u8"ｴﾗｰ:Shift-JISにない文字です %2$u行 %1$u桁\n"};
-// A source that begins with a UTF-16 byte order mark.
+// A source that begins with a UTF-16 byte order mark, read as Shift-JIS or
+// UTF-8.
 inline constexpr FixedText kSourceUtf16{
-    "\xb4\xd7\xb0:UTF-16\x82\xcc\xc3\xb7\xbd\xc4\x82\xc5\x82\xb7 Shift-JIS\x82\xa9UTF-8\x82\xc5\x95\xdb\x91\xb6"
-    "\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n",
-    u8"ｴﾗｰ:UTF-16のﾃｷｽﾄです Shift-JISかUTF-8で保存してください\n"};
+    "\xb4\xd7\xb0:UTF-16\x82\xcc\xc3\xb7\xbd\xc4\x82\xc5\x82\xb7 --from=utf-16 \x82\xc5\x95\xcf\x8a\xb7\x82\xc5\x82\xab\x82\xdc\x82\xb7\n",
+    u8"ｴﾗｰ:UTF-16のﾃｷｽﾄです --from=utf-16 で変換できます\n"};
 // A source read as UTF-16 (--from=utf-16): at a line and a column.
 inline constexpr FixedText kSourceNotUtf16{
     "\xb4\xd7\xb0:UTF-16\x82\xcc\x95\xb6\x8e\x9a\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1 "

@@ -117,9 +117,9 @@ TEST(CommandLine, LoadFailuresShowTheirMessageAndWriteNothing) {
       {"only NULs", std::string(3, '\0'), true, u8"ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"},
       // What Notepad saves as "Unicode", and its big-endian form.
       {"UTF-16", std::string("\xff\xfeT\0i\0\r\0\n\0", 10), true,
-       u8"ｴﾗｰ:UTF-16のﾃｷｽﾄです Shift-JISかUTF-8で保存してください\n"},
+       u8"ｴﾗｰ:UTF-16のﾃｷｽﾄです --from=utf-16 で変換できます\n"},
       {"UTF-16 big-endian", std::string("\xfe\xff\0T\0i\0\n", 8), true,
-       u8"ｴﾗｰ:UTF-16のﾃｷｽﾄです Shift-JISかUTF-8で保存してください\n"},
+       u8"ｴﾗｰ:UTF-16のﾃｷｽﾄです --from=utf-16 で変換できます\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -169,7 +169,7 @@ TEST(CommandLine, NulBytesAreDroppedAndUtf16IsRefused) {
     args.push_back("memo.txt");
     auto r = test::RunTamsekApart(dir.path(), args);
     EXPECT_EQ(r.status, 1) << options.back();
-    EXPECT_EQ(r.errors, "tamsek: memo.txt: looks like UTF-16; save it as Shift-JIS or UTF-8\n") << options.back();
+    EXPECT_EQ(r.errors, "tamsek: memo.txt: looks like UTF-16; try --from=utf-16\n") << options.back();
     EXPECT_FALSE(FileExists(dir / "memo.htm")) << options.back();
   }
 }

@@ -127,7 +127,7 @@ TEST(Encodings, EverySourceEncodingWithEveryPageEncoding) {
        {},
        std::nullopt,
        1,
-       "tamsek: memo.txt: looks like UTF-16; save it as Shift-JIS or UTF-8\n"},
+       "tamsek: memo.txt: looks like UTF-16; try --from=utf-16\n"},
       {"a NUL, a CR and a 0x1A in UTF-16",
        Utf16Le(std::u8string(u8"お知らせ\r\n") + u8'\0' + u8"・野菜と果物 ﾒﾆｭｰ\n<電話<1:03-1234>\n\x1a後"),
        {"--from=auto"},

@@ -43,7 +43,7 @@ MSG_LAYOUT_LINES = "ｴﾗｰ:ﾚｲｱｳﾄﾀｸﾞ追加処理で行数が�
 MSG_NO_SOURCE = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません\n"
 MSG_TOO_BIG = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています\n"
 MSG_EMPTY = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"
-MSG_UTF16 = "ｴﾗｰ:UTF-16のﾃｷｽﾄです Shift-JISかUTF-8で保存してください\n"
+MSG_UTF16 = "ｴﾗｰ:UTF-16のﾃｷｽﾄです --from=utf-16 で変換できます\n"
 MSG_CANNOT_WRITE = "ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n"
 MSG_WRITE_FAILED = "ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n"
 MSG_SAME_FILE = "ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n"
