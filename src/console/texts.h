@@ -55,7 +55,8 @@ inline constexpr FixedText kSourceNoShiftJis{
 // A source that begins with a UTF-16 byte order mark, read as Shift-JIS or
 // UTF-8.
 inline constexpr FixedText kSourceUtf16{
-    "\xb4\xd7\xb0:UTF-16\x82\xcc\xc3\xb7\xbd\xc4\x82\xc5\x82\xb7 --from=utf-16 \x82\xc5\x95\xcf\x8a\xb7\x82\xc5\x82\xab\x82\xdc\x82\xb7\n",
+    "\xb4\xd7\xb0:UTF-16\x82\xcc\xc3\xb7\xbd\xc4\x82\xc5\x82\xb7 --from=utf-16 "
+    "\x82\xc5\x95\xcf\x8a\xb7\x82\xc5\x82\xab\x82\xdc\x82\xb7\n",
     u8"ｴﾗｰ:UTF-16のﾃｷｽﾄです --from=utf-16 で変換できます\n"};
 // A source read as UTF-16 (--from=utf-16): at a line and a column.
 inline constexpr FixedText kSourceNotUtf16{
