@@ -168,6 +168,9 @@ bool ParseOptions(int argc, char** argv, RunOptions& options) {
           }
           return UsageError("unknown option", name);
         }
+        // A '-' inside a cluster (-q-) is no option "--": it is named
+        // within the argument as typed.
+        if (optopt == '-') return UsageError("unknown option '-' in", arg);
         const char shortOption[3] = {'-', static_cast<char>(optopt), '\0'};
         return UsageError("unknown option", shortOption);
       }

@@ -33,6 +33,8 @@ TEST(Options, UsageErrorsAreOneLineAndStatus64) {
   const Case cases[] = {
       {{"-x", "a.txt"}, "tamsek: unknown option '-x'; try 'tamsek --help'\n"},
       {{"-qz", "a.txt"}, "tamsek: unknown option '-z'; try 'tamsek --help'\n"},
+      {{"-q-", "a.txt"}, "tamsek: unknown option '-' in '-q-'; try 'tamsek --help'\n"},
+      {{"a.txt", "-q-"}, "tamsek: unknown option '-' in '-q-'; try 'tamsek --help'\n"},
       {{"--bogus", "a.txt"}, "tamsek: unknown option '--bogus'; try 'tamsek --help'\n"},
       {{"--meta=yes", "a.txt"}, "tamsek: option takes no value: '--meta'; try 'tamsek --help'\n"},
       {{"--from=latin1", "a.txt"},
