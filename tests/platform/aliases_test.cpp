@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/posix/directory_listing.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/own_change.h"
 #include "support/test_support.h"
 
 namespace tamsek {

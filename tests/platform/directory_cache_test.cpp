@@ -1,10 +1,12 @@
 // What is kept of a directory between lookups: the names read once for a
 // directory looked up in again and again follow the program's own pages in
-// place, and give way to a change another program makes.
+// place, and give way to a change another program makes; the lookups of
+// one job share the records its first pass read.
 // POSIX only: tests the POSIX adapter.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/posix/host_path.h"
@@ -64,6 +66,30 @@ TEST(DirectoryCache, KeptNamesFollowEveryChangeThatCarriesATime) {
     if (s.byProgram != nullptr) WritePage(DosIn(dir, s.byProgram));
     EXPECT_EQ(HostOf(DosIn(dir, s.asked)), dir / s.found) << s.what;
   }
+}
+
+// Within a job the second lookup in a directory passes over the records the
+// first one kept, and falls back on the listing for aliases: each answers
+// as the same lookup in a directory of the same names, made on its own.
+TEST(DirectoryCache, LookupsOfOneJobAnswerAsLookupsApart) {
+  const char* const names[] = {"memo.txt", "Notes.TXT", "newsletter.txt", "newsletter.htm", "b.txt"};
+  const char* const asked[] = {"MEMO.TXT",     "memo.HTM",     "NOTES.txt", "NEWSLE~1.TXT",
+                               "NEWSLE~1.HTM", "NEWSLE~2.TXT", "none.htm",  "B.TXT"};
+  test::TempDir inJob;
+  test::TempDir apart;
+  for (const test::TempDir* dir : {&inJob, &apart}) {
+    for (const char* name : names) test::WriteFile(*dir / name, "x");
+    test::SetModified(dir->path(), test::LocalTime(2001, 1, 1, 0, 0, 0));
+  }
+  std::vector<std::string> found;
+  host::HoldLookups(true);
+  for (const char* name : asked) found.push_back(HostOf(DosIn(inJob, name)).substr(inJob.path().size()));
+  host::HoldLookups(false);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    EXPECT_EQ(found[i], HostOf(DosIn(apart, asked[i])).substr(apart.path().size())) << asked[i];
+  }
+  EXPECT_EQ(found[0], "/memo.txt");
+  EXPECT_EQ(found[3], "/newsletter.txt");
 }
 
 }  // namespace

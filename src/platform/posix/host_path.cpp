@@ -14,12 +14,20 @@
 #include "platform/posix/directory_reader.h"
 #include "platform/posix/encoding.h"
 #include "platform/posix/host_name.h"
+#include "platform/posix/kept_pass.h"
+#include "platform/posix/name_index.h"
+#include "platform/posix/remembered_lookups.h"
 #include "platform/posix/working_directory.h"
 #include "text/two_byte_char.h"
 
 namespace tamsek::host {
 
 namespace {
+
+// The lookups of one job (from HoldLookups(true) to its end) share a number,
+// and so do those of one path looked up outside a job: a directory's names
+// are indexed for a later one (name_index.h).
+unsigned gLookupJob = 0;
 
 bool Exists(const char* path) {
   struct stat st;
@@ -109,18 +117,23 @@ bool FromListing(const Listing& listing, const char* sjis, std::size_t n, bool& 
   return listing.complete;
 }
 
+// Where a pass finds a directory's records: the directory open on `fd`,
+// keeping the records as it reads them; or (`kept` not nullptr) the records
+// an earlier pass kept, complete and still holding.
+struct PassSource {
+  int fd = -1;
+  const KeptPass* kept = nullptr;
+};
+
 // Keeps the first in byte order of the names `matches` accepts, reading
 // every record of the directory in one tight loop. `length`, when not 0, is
 // the one record length a match can have.
 template <typename Matches>
-bool FirstMatch(int fd, const DirectoryStamp& stamp, const struct stat& st, char* best, std::uint16_t length,
-                Matches matches) {
+bool FirstMatch(const PassSource& source, const DirectoryStamp& stamp, const struct stat& st, char* best,
+                std::uint16_t length, Matches matches) {
   bool found = false;
-  const PassRoom keep = KeepingRoom();
-  DirectoryReader reader(fd, keep.bytes, keep.room);
-  for (DirectoryReader::Block block = reader.NextBlock(); block.begin != block.end; block = reader.NextBlock()) {
-    for (const unsigned char* record = block.begin; record < block.end;
-         record += DirectoryReader::RecordLength(record)) {
+  const auto match = [&](const unsigned char* begin, const unsigned char* end) {
+    for (const unsigned char* record = begin; record < end; record += DirectoryReader::RecordLength(record)) {
       if (length != 0 && DirectoryReader::RecordLength(record) != length) continue;
       const DirectoryReader::Entry entry = DirectoryReader::EntryAt(record);
       if (!matches(entry)) continue;
@@ -130,23 +143,32 @@ bool FirstMatch(int fd, const DirectoryStamp& stamp, const struct stat& st, char
         found = true;
       }
     }
+  };
+  if (source.kept != nullptr) {
+    match(source.kept->records, source.kept->records + source.kept->used);
+    return found;
   }
-  KeepPass(st, stamp, reader.Kept(), reader.KeptAll());
+  const PassRoom keep = KeepingRoom();
+  DirectoryReader reader(source.fd, keep.bytes, keep.room);
+  for (DirectoryReader::Block block = reader.NextBlock(); block.begin != block.end; block = reader.NextBlock()) {
+    match(block.begin, block.end);
+  }
+  KeepPass(st, stamp, reader.Kept(), reader.KeptAll(), gLookupJob);
   return found;
 }
 
 // One pass over the directory: the first in byte order of the names whose
 // Shift-JIS form is `sjis` but for ASCII case. Names that cannot match (of
 // another length, with other ASCII letters) are never converted.
-bool FindByPass(int fd, const DirectoryStamp& stamp, const struct stat& st, const char* sjis, std::size_t n,
-                char* best) {
+bool FindByPass(const PassSource& source, const DirectoryStamp& stamp, const struct stat& st, const char* sjis,
+                std::size_t n, char* best) {
   if (IsAscii(sjis, n)) {
     // An ASCII name of n bytes: anything else converts to other bytes. The
     // length of its record and its first byte with bit 5 set tell most
     // names apart at once.
     const char firstFolded = static_cast<char>(sjis[0] | 0x20);
     return FirstMatch(
-        fd, stamp, st, best, DirectoryReader::RecordLengthFor(n), [=](const DirectoryReader::Entry& entry) {
+        source, stamp, st, best, DirectoryReader::RecordLengthFor(n), [=](const DirectoryReader::Entry& entry) {
           const char* name = entry.name;
           return (name[0] | 0x20) == firstFolded && name[n] == '\0' && EqualFolded(name, sjis, n) && IsAscii(name, n);
         });
@@ -164,7 +186,7 @@ bool FindByPass(int fd, const DirectoryStamp& stamp, const struct stat& st, cons
     }
   }
   const std::size_t tail = n - rest;
-  return FirstMatch(fd, stamp, st, best, 0, [=](const DirectoryReader::Entry& entry) {
+  return FirstMatch(source, stamp, st, best, 0, [=](const DirectoryReader::Entry& entry) {
     // A name has room - 8 to room - 1 bytes. Each character takes as many
     // bytes in UTF-8 as in Shift-JIS, or more, but never more than three
     // times as many; the ASCII before and after the rest is the same in both.
@@ -197,17 +219,30 @@ bool FindName(const char* dir, const char* sjis, std::size_t n, char* host) {
   }
   if (RecallLookup(st, key, found, host)) return found;
   std::size_t stemLen;
-  if (IndexedLookup(where, st, key, n, found, host) && (found || !IsAliasShaped(key, n, stemLen))) return found;
+  if (IndexedLookup(where, st, key, n, gLookupJob, found, host) && (found || !IsAliasShaped(key, n, stemLen))) {
+    return found;
+  }
   const DirectoryStamp stamp = StampDirectory(st);
 
-  const int fd = open(where, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  found = FindByPass(fd, stamp, st, key, n, host);
+  // Another lookup of the job that made the last pass here passes over the
+  // records it kept; any other reads the directory.
+  PassSource source;
+  KeptPass kept;
+  if (PassOver(st, kept) && kept.complete && Holds(kept.stamp, st)) {
+    source.kept = &kept;
+  } else {
+    source.fd = open(where, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (source.fd < 0) return false;
+  }
+  found = FindByPass(source, stamp, st, key, n, host);
   if (!found && IsAliasShaped(key, n, stemLen)) {
     // Aliases are given over the whole directory: list it.
-    if (const Listing* listing = ListDirectory(fd, st, false)) FromListing(*listing, key, n, found, host);
+    if (source.fd < 0) source.fd = open(where, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (source.fd >= 0) {
+      if (const Listing* listing = ListDirectory(source.fd, st, false)) FromListing(*listing, key, n, found, host);
+    }
   }
-  close(fd);
+  if (source.fd >= 0) close(source.fd);
   RememberLookup(stamp, key, found ? host : nullptr);
   return found;
 }
@@ -302,6 +337,7 @@ bool Look(const char* dosPath, char* out, std::size_t room, bool* driveRoot, See
 }  // namespace
 
 void HoldLookups(bool hold) {
+  if (hold) ++gLookupJob;
   gHeld.holding = hold;
   gHeld.count = 0;
   gHeld.used = 0;
@@ -315,7 +351,10 @@ void ForgetHeldLookups() {
 bool ToHostPath(const char* dosPath, char* out, std::size_t room, bool* driveRoot, SeenPath* seen) {
   SeenPath scratch;
   SeenPath& known = seen != nullptr ? *seen : scratch;
-  if (!gHeld.holding) return Look(dosPath, out, room, driveRoot, known);
+  if (!gHeld.holding) {
+    ++gLookupJob;
+    return Look(dosPath, out, room, driveRoot, known);
+  }
   if (const HeldPath* held = FindHeld(dosPath)) {
     if (held->hostLen >= room) return false;
     std::memcpy(out, gHeld.text + held->dos + std::strlen(dosPath) + 1, held->hostLen + 1);

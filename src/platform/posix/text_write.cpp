@@ -13,8 +13,8 @@
 
 #include "platform/host.h"
 #include "platform/host_room.h"
-#include "platform/posix/directory_listing.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/own_change.h"
 #include "platform/posix/page_target.h"
 #include "platform/posix/unfinished_page.h"
 #include "platform/posix/write_all.h"
