@@ -23,8 +23,8 @@
 
 #include "console/console_sink.h"
 #include "driver/run_job.h"
-#include "driver/run_program.h"
 #include "platform/host.h"
+#include "program/run_program.h"
 #include "support/test_support.h"
 
 #if defined(__has_feature)

@@ -1,5 +1,5 @@
 // Program entry.
-#include "driver/run_program.h"
 #include "platform/host.h"
+#include "program/run_program.h"
 
 int main(int argc, char** argv) { tamsek::host::Exit(tamsek::RunProgram(argc, argv)); }

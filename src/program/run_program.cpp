@@ -1,7 +1,7 @@
 // The whole run of the program: the options, then the working directory
 // becomes CurrentDirectory, and the number of names chooses the mode:
 // none the browser, one or two a job, more a usage error (--each takes any).
-#include "driver/run_program.h"
+#include "program/run_program.h"
 
 #include <cstdio>
 
