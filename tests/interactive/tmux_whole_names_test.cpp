@@ -16,15 +16,10 @@
 namespace tamsek {
 namespace {
 
+using test::Repeat;
 using test::TmuxSession;
 
 constexpr std::size_t kLongNameRow = 13;
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 class TmuxWholeNames : public ::testing::Test {
  protected:
