@@ -203,6 +203,38 @@ TEST_F(JobAllocations, LargeAndPathologicalDocuments) {
   }
 }
 
+// Pages written in UTF-8, sources read as UTF-16 or told by their bytes,
+// characters substituted: the same fixed buffers.
+TEST_F(JobAllocations, EveryEncoding) {
+  const std::string example = test::ReadFile(std::string(TAMSEK_SOURCE_DIR) + "/examples/sakura.txt");
+  const std::string emoji = reinterpret_cast<const char*>(u8"花火🎉\n今夜🎉です <案内🎉<a.htm>\n");
+  struct Case {
+    const char* what;
+    std::string source;
+    JobOptions options;
+  };
+  const Case cases[] = {
+      {"a UTF-8 page", example, {.to = PageEncoding::kUtf8}},
+      {"a UTF-8 page of 8192 half-width katakana", std::string(8192, '\xb1'), {.to = PageEncoding::kUtf8}},
+      {"references in a UTF-8 page",
+       emoji,
+       {.from = SourceEncoding::kAuto, .to = PageEncoding::kUtf8, .substitute = Substitution::kReference}},
+      {"the geta mark", Repeat(emoji, 100), {.from = SourceEncoding::kUtf8, .substitute = Substitution::kMark}},
+      {"UTF-16 told by its mark",
+       std::string("\xff\xfeT\0\r\0\n\0=\xd8\x89\xdf\n\0", 14),
+       {.from = SourceEncoding::kAuto, .to = PageEncoding::kUtf8, .substitute = Substitution::kReference}},
+      {"UTF-16 without a mark", std::string("T\0\n\0", 4), {.from = SourceEncoding::kUtf16}},
+  };
+  for (const auto& c : cases) {
+    SetJobOptions(c.options);
+    WriteFile(dir_ / "memo.txt", c.source);
+    const Counted first = CountJob("memo.txt", "memo.htm");
+    EXPECT_TRUE(first.written) << c.what;
+    EXPECT_EQ(first.allocations, 0) << c.what;
+  }
+  SetJobOptions({});
+}
+
 TEST_F(JobAllocations, NamesFoundInAnotherCaseAndLinks) {
   WriteFile(dir_ / "Memo.TXT", "title\nbody\n");
   ASSERT_EQ(symlink("Memo.TXT", (dir_ / "link.txt").c_str()), 0);
@@ -304,6 +336,7 @@ TEST_F(JobAllocations, TheProgramFromStartUp) {
       {"C.UTF-8", {"--from=utf-8", "--large", "utf8.txt"}},
       {"C.UTF-8", {"-q", "missing.txt"}},
       {"C", {"--each", "memo.txt", "\xe6\x97\xa5\xe8\xa8\x98.txt", "utf8.txt"}},
+      {"C.UTF-8", {"--from=auto", "--to=utf-8", "--substitute=ref", "--each", "memo.txt", "utf8.txt"}},
   };
   for (const auto& c : cases) {
     setenv("LC_ALL", c.locale, 1);
