@@ -640,6 +640,53 @@ def generate(rng):
     return make.__name__, raw
 
 
+# ------------------------------------------------------------ other encodings
+
+# Each generated document is converted once more in one of these modes, in
+# turn: as it is, or its text (the characters both CP932 tables agree on)
+# written in another encoding with an emoji or two among it.
+ENCODING_MODES = [
+    ("shift_jis", ("--to=utf-8",)),
+    ("shift_jis", ("--from=auto",)),
+    ("utf-8", ("--from=auto", "--to=utf-8", "--substitute=ref")),
+    ("utf-8 with a mark", ("--from=utf-8", "--substitute")),
+    ("utf-16le", ("--from=auto", "--to=utf-8", "--substitute")),
+    ("utf-16be", ("--from=utf-16", "--substitute=ref")),
+    ("utf-8", ("--from=auto",)),
+]
+
+
+def agreed_character(c):
+    o = ord(c)
+    if o < 0x80:
+        return True
+    if not (0x3000 <= o <= 0x9FFF or 0xFF01 <= o <= 0xFF9F):
+        return False
+    try:
+        code = c.encode("cp932")
+    except UnicodeError:
+        return False
+    # Not the extensions, whose characters the two tables give other codes.
+    return code.decode("cp932") == c and (len(code) == 1 or code[0] <= 0x84 or 0x88 <= code[0] <= 0xEA)
+
+
+def reencoded(raw, kind, rng):
+    """The document as `kind` would hold it."""
+    if kind == "shift_jis":
+        return raw
+    text = [c for c in raw.decode("cp932", errors="replace") if agreed_character(c)]
+    for _ in range(rng.randint(0, 3)):
+        text.insert(rng.randint(0, len(text)), rng.choice(["\U0001F389", "\U0001F600", "\u0915", "\ue000"]))
+    text = "".join(text)
+    if kind == "utf-8":
+        return text.encode("utf-8")
+    if kind == "utf-8 with a mark":
+        return b"\xef\xbb\xbf" + text.encode("utf-8")
+    if kind == "utf-16le":
+        return b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le")
+    return b"\xfe\xff" + text.encode("utf-16-be")
+
+
 # ------------------------------------------------------------ running both
 
 
@@ -652,7 +699,7 @@ class Runner:
         self.env.pop("LANGUAGE", None)
 
     def run(self, raw, in_name="in.txt", out_name="out.htm", write=None, page_at=None,
-            existing=None):
+            existing=None, options=()):
         for name in os.listdir(self.dir):
             os.remove(os.path.join(self.dir, name))
         if raw is not None:
@@ -661,7 +708,7 @@ class Runner:
         if existing is not None:
             with open(os.path.join(self.dir, out_name), "wb") as f:
                 f.write(existing)
-        proc = subprocess.run([self.binary, in_name, out_name], cwd=self.dir, env=self.env,
+        proc = subprocess.run([self.binary, *options, in_name, out_name], cwd=self.dir, env=self.env,
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=60)
         page = None
@@ -682,16 +729,17 @@ class Runner:
 EITHER_MARKER = True
 
 
-def differences(runner, raw, **names):
+def differences(runner, raw, options=(), **names):
     """None when both agree, otherwise a short tag and the two results."""
-    got_con, got_page, got_rc, got_err, left = runner.run(raw, **names)
+    got_con, got_page, got_rc, got_err, left = runner.run(raw, options=options, **names)
     in_name = names.get("in_name", "in.txt").encode()
     out_name = names.get("out_name", "out.htm").encode()
     same = names.get("out_name", "out.htm").lower() == "in.txt"
     want_con, want_page, want_rc = model.run_job(raw, in_name, out_name, same_file=same,
                                                 any_marker=EITHER_MARKER,
                                                 write=names.get("write"),
-                                                existing=names.get("existing"))
+                                                existing=names.get("existing"),
+                                                options=options)
     if names.get("page_at") == "":
         want_page = None
     tags = []
@@ -701,13 +749,13 @@ def differences(runner, raw, **names):
         tags.append("console")
     if got_rc != want_rc:
         tags.append("status")
-    if got_err != model.warning(raw, in_name):
+    if got_err != model.warning(raw, in_name, options):
         tags.append("stderr")
     if left:
         tags.append("stray files")
     # Whatever the model says, no page may carry markup the program does not write.
     # (What stood there and was left as it was is not the program's.)
-    found = markup.faults(got_page) if got_page != names.get("existing") else []
+    found = markup.faults(got_page, "--to=utf-8" in options) if got_page != names.get("existing") else []
     if found:
         tags.append("markup")
     if not tags:
@@ -715,14 +763,14 @@ def differences(runner, raw, **names):
     return tags, (got_con, got_page, got_rc, got_err, left, found), (want_con, want_page, want_rc)
 
 
-def shrink(runner, raw, tags, budget=400):
+def shrink(runner, raw, tags, budget=400, options=()):
     """Removes lines, then byte runs, while the same parts still differ."""
     def still(candidate):
         nonlocal budget
         if budget <= 0:
             return False
         budget -= 1
-        d = differences(runner, candidate)
+        d = differences(runner, candidate, options)
         return d is not None and d[0] == tags
 
     def ddmin(items, rebuild):
@@ -963,6 +1011,29 @@ def main(argv=None):
                           "wb") as f:
                     f.write(small)
         print("document %d (%s, seed %d):" % (index, family, args.seed))
+        print(describe(small, *d))
+        if not args.keep_going:
+            break
+
+    # The same documents once more, each in one other encoding mode (a
+    # generator of its own, so the documents above stay what they were).
+    rng = random.Random(args.seed)
+    other = random.Random("%d encodings" % args.seed)
+    for index in range(args.count if not failures or args.keep_going else 0):
+        family, raw = generate(rng)
+        kind, options = ENCODING_MODES[index % len(ENCODING_MODES)]
+        raw = reencoded(raw, kind, other)
+        d = differences(runner, raw, options)
+        if d is None:
+            matched += 1
+            continue
+        failures += 1
+        tag = "%s as %s %s" % (family, kind, " ".join(options))
+        by_family[tag] = by_family.get(tag, 0) + 1
+        small = raw if args.no_shrink else shrink(runner, raw, d[0], options=options)
+        if small != raw:
+            d = differences(runner, small, options) or d
+        print("document %d (%s, seed %d):" % (index, tag, args.seed))
         print(describe(small, *d))
         if not args.keep_going:
             break

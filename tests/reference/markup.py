@@ -133,13 +133,23 @@ def lone_leads(page):
     return found
 
 
-def faults(page):
-    """Findings for the page bytes (Shift-JIS; every byte of markup is ASCII,
-    so reading them one to a character shows the same structure)."""
+UTF8_HEAD = (b'<META http-equiv="Content-Type" content="text/html; charset=UTF-8">'
+             b'<META name="viewport" content="width=device-width">')
+
+
+def faults(page, utf8=False):
+    """Findings for the page bytes (Shift-JIS, or with `utf8` UTF-8 with its
+    two META lines after <HEAD>; every byte of markup is ASCII, so reading
+    them one to a character shows the same structure)."""
     if page is None:
         return []
+    if utf8:
+        head = b"<HTML><HEAD>" + UTF8_HEAD
+        if page.startswith(head):
+            page = b"<HTML><HEAD>" + page[len(head):]
     text = page.decode("latin-1")
-    found = lone_leads(page)
+    # UTF-8 has no byte that takes the next for its own.
+    found = [] if utf8 else lone_leads(page)
     found += _standard_parser(text)
     if html5lib is not None:
         found += _html5lib(text)

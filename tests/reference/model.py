@@ -44,6 +44,10 @@ MSG_NO_SOURCE = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙがありません\n"
 MSG_TOO_BIG = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが最大容量の 8Kﾊﾞｲﾄを超えています\n"
 MSG_EMPTY = "ｴﾗｰ:ﾃｷｽﾄﾌｧｲﾙが 0ﾊﾞｲﾄです\n"
 MSG_UTF16 = "ｴﾗｰ:UTF-16のﾃｷｽﾄです --from=utf-16 で変換できます\n"
+MSG_NOT_UTF8 = "ｴﾗｰ:UTF-8の文字ではありません {1}行 {0}桁\n"
+MSG_NOT_UTF16 = "ｴﾗｰ:UTF-16の文字ではありません {1}行 {0}桁\n"
+MSG_NO_SJIS = "ｴﾗｰ:Shift-JISにない文字です {1}行 {0}桁\n"
+MSG_SUBSTITUTED = "ｹｲｺｸ:Shift-JISにない文字を置き換えました {1}行 {0}桁 U+{2:04X}\n"
 MSG_CANNOT_WRITE = "ｴﾗｰ:htmﾌｧｲﾙに書き込めません\n"
 MSG_WRITE_FAILED = "ｴﾗｰ:htmﾌｧｲﾙ書き込み失敗\n"
 MSG_SAME_FILE = "ｴﾗｰ:htmﾌｧｲﾙがﾃｷｽﾄﾌｧｲﾙと同じです\n"
@@ -645,14 +649,242 @@ def looks_like_utf8(text):
     return any(ord(c) > 0x7F for c in decoded) and not plausible_sjis(text)
 
 
-def warning(raw, in_name=b"in.txt"):
+def warning(raw, in_name=b"in.txt", options=()):
     """What a run without --from writes on standard error."""
-    if raw is None:
+    if raw is None or any(o.startswith("--from") for o in options):
         return b""
     n, doc = load_source(raw)
     if n < 0 or not looks_like_utf8(doc[:n]):
         return b""
     return b"tamsek: " + shown(in_name) + b" looks like UTF-8; try --from=utf-8\n"
+
+
+# ------------------------------------------------------------ encodings
+
+GETA = b"\x81\xac"  # 〓
+UTF8_HEAD = (b'<META http-equiv="Content-Type" content="text/html; charset=UTF-8">'
+             b'<META name="viewport" content="width=device-width">')
+# Characters whose CP932 code is that of another character: the full-width
+# form that code stands for.
+FULL_WIDTH = {0xA5: b"\x81\x8f", 0x203E: b"\x81\x50", 0xA2: b"\x81\x91", 0xA3: b"\x81\x92",
+              0xAC: b"\x81\xca", 0x2014: b"\x81\x5c", 0x2016: b"\x81\x61", 0x2212: b"\x81\x7c",
+              0x301C: b"\x81\x60"}
+STAND_INS = 10 * 125  # lead bytes 0xF0-0xF9, trail bytes 0x80-0xFC
+
+
+def cp932_form(c):
+    """The CP932 bytes of character c, or None."""
+    if c < 0x80:
+        return bytes([c])
+    if c in FULL_WIDTH:
+        return FULL_WIDTH[c]
+    if c > 0xFFFF:
+        return None
+    try:
+        return chr(c).encode("cp932")
+    except UnicodeEncodeError:
+        return None
+
+
+class Substitutions:
+    """The codes of the user-defined area handed out under --substitute=ref:
+    character -> index, and index -> (character, substituted)."""
+    def __init__(self):
+        self.index = {}
+        self.table = []
+
+    def code(self, c, substituted):
+        if c not in self.index:
+            if len(self.table) == STAND_INS:
+                return None
+            self.index[c] = len(self.table)
+            self.table.append((c, substituted))
+        k = self.index[c]
+        return bytes([0xF0 + k // 125, 0x80 + k % 125])
+
+    def at(self, lead, trail):
+        if 0xF0 <= lead <= 0xF9 and 0x80 <= trail <= 0xFC:
+            k = (lead - 0xF0) * 125 + trail - 0x80
+            if k < len(self.table):
+                return self.table[k]
+        return None
+
+
+def text_mode(raw):
+    """What text mode reads of a file: CRs dropped, ended at 0x1A."""
+    return raw.replace(b"\r", b"").split(b"\x1a", 1)[0]
+
+
+def from_utf16(raw):
+    """UTF-16 read as it stands, as UTF-8 text: (text, None) or (None,
+    (column, line)) where a unit is no character."""
+    big = raw[:2] == b"\xfe\xff"
+    k = 2 if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else 0
+    unit = (lambda j: raw[j] << 8 | raw[j + 1]) if big else (lambda j: raw[j + 1] << 8 | raw[j])
+    out = []
+    line = column = 1
+    while k < len(raw):
+        if k + 1 >= len(raw):
+            return None, (column, line)
+        c = unit(k)
+        taken = 2
+        if 0xD800 <= c <= 0xDBFF and k + 3 < len(raw) and 0xDC00 <= unit(k + 2) <= 0xDFFF:
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(k + 2) - 0xDC00)
+            taken = 4
+        elif 0xD800 <= c <= 0xDFFF:
+            return None, (column, line)
+        k += taken
+        if c == 0x1A:
+            break
+        if c in (0x0D, 0):
+            continue
+        out.append(chr(c))
+        if c == 0x0A:
+            line += 1
+            column = 1
+        else:
+            column += 1
+    return "".join(out).encode("utf-8"), None
+
+
+def utf8_to_sjis(text, substitute, subs, con):
+    """(document or None, substituted count): the UTF-8 text (a byte order
+    mark skipped) as Shift-JIS; a message and None where it stops."""
+    if text.startswith(b"\xef\xbb\xbf"):
+        text = text[3:]
+    out = bytearray()
+    line = column = 1
+    k = 0
+    count = 0
+    while k < len(text):
+        # One well-formed character, or none.
+        b = text[k]
+        length = 1 if b < 0x80 else 2 if 0xC2 <= b <= 0xDF else 3 if 0xE0 <= b <= 0xEF else \
+            4 if 0xF0 <= b <= 0xF4 else 0
+        c = None
+        if length:
+            try:
+                ch = text[k:k + length].decode("utf-8")
+                c = ord(ch) if len(ch) == 1 else None
+            except UnicodeDecodeError:
+                c = None
+        if c is None:
+            con.yellow(MSG_NOT_UTF8.format(column, line))
+            return None, count
+        form = cp932_form(c)
+        if form is not None and substitute == "ref" and len(form) == 2 and \
+                0xF0 <= form[0] <= 0xF9 and form[1] >= 0x80:
+            form = subs.code(c, False) or form
+        if form is None:
+            if substitute is None:
+                con.yellow(MSG_NO_SJIS.format(column, line))
+                return None, count
+            form = (subs.code(c, True) if substitute == "ref" else None) or GETA
+            con.yellow(MSG_SUBSTITUTED.format(column, line, c))
+            count += 1
+        out += form
+        k += length
+        if c == 0x0A:
+            line += 1
+            column = 1
+        else:
+            column += 1
+    return bytes(out), count
+
+
+def load_encoded(raw, frm, substitute, subs, con):
+    """(n, document, substituted) as loading and converting leave the
+    source; n < 0 after a message that ends the job."""
+    def shift_jis(text):
+        if not text:
+            con.yellow(MSG_EMPTY)
+            return -3, None, 0
+        if len(text) > SOURCE_LIMIT:
+            con.yellow(MSG_TOO_BIG)
+            return -2, None, 0
+        return len(text), text + (b"" if text.endswith(b"\n") else b"\n"), 0
+
+    def utf8(text):
+        doc, count = utf8_to_sjis(text, substitute, subs, con)
+        if doc is None:
+            return -1, None, count
+        n, doc, _ = shift_jis(doc)
+        return n, doc, count
+
+    def utf16(raw):
+        if len(raw) > 4 * SOURCE_LIMIT:
+            con.yellow(MSG_TOO_BIG)
+            return -2, None, 0
+        text, stop = from_utf16(raw)
+        if text is None:
+            con.yellow(MSG_NOT_UTF16.format(*stop))
+            return -1, None, 0
+        return utf8(text)
+
+    if frm == "utf-16":
+        return utf16(raw)
+    if frm == "auto" and raw[:2] in (b"\xff\xfe", b"\xfe\xff"):
+        return utf16(raw)
+    text = text_mode(raw)
+    if frm == "utf-8" and text[:2] in (b"\xff\xfe", b"\xfe\xff"):
+        con.yellow(MSG_UTF16)
+        return -4, None, 0
+    text = text.replace(b"\0", b"")
+    if len(text) > 4 * SOURCE_LIMIT or (frm == "utf-8" and len(text) > 3 * SOURCE_LIMIT + 3):
+        con.yellow(MSG_TOO_BIG)
+        return -2, None, 0
+    if frm == "utf-8" or (text and looks_like_utf8(text)):
+        return utf8(text)
+    return shift_jis(text)
+
+
+def encode_page(page, to, subs):
+    """The finished page (bare LF) as it is written: stand-ins made
+    references outside tags and 〓 inside, and in UTF-8 with its head."""
+    if to != "utf-8" and not subs.table:
+        return page
+    out = bytearray()
+    k = 0
+    if to == "utf-8" and page.startswith(b"<HTML><HEAD>"):
+        out += b"<HTML><HEAD>" + UTF8_HEAD
+        k = 12
+    in_tag = False
+    while k < len(page):
+        b = page[k]
+        if b < 0x80:
+            in_tag = True if b == 0x3C else False if b == 0x3E else in_tag
+            out.append(b)
+            k += 1
+            continue
+        if pair_at(page, k):
+            stood = subs.at(page[k], page[k + 1])
+            if stood is not None:
+                c, substituted = stood
+                if substituted and not in_tag:
+                    out += b"&#x%X;" % c
+                elif substituted:
+                    out += "〓".encode("utf-8") if to == "utf-8" else GETA
+                else:
+                    out += chr(c).encode("utf-8") if to == "utf-8" else cp932_form(c)
+                k += 2
+                continue
+            if to != "utf-8":
+                out += page[k:k + 2]
+            else:
+                try:
+                    out += page[k:k + 2].decode("cp932").encode("utf-8")
+                except UnicodeDecodeError:
+                    out += "\ufffd".encode("utf-8")
+            k += 2
+            continue
+        if to != "utf-8":
+            out.append(b)
+        elif 0xA1 <= b <= 0xDF:
+            out += chr(0xFF61 + b - 0xA1).encode("utf-8")
+        else:
+            out += "\ufffd".encode("utf-8")
+        k += 1
+    return bytes(out)
 
 
 def convert(document, con=None, any_marker=False, trace=None):
@@ -760,25 +992,44 @@ def page_name(name):
 
 
 def run_job(raw, in_name=b"in.txt", out_name=b"out.htm", same_file=False,
-            any_marker=False, write=None, existing=None):
+            any_marker=False, write=None, existing=None, options=()):
     """(console bytes, page bytes on disk or None, exit status) of a
     command-line run on a source file holding `raw` (None: no such file).
     `write` is "cannot open" or "fails" for an output that cannot be created
     or that refuses its bytes; `existing` what a regular file under the
-    page's name holds beforehand."""
+    page's name holds beforehand; `options` those of the run among
+    --from=utf-8, --from=utf-16, --from=auto, --to=utf-8, --substitute and
+    --substitute=ref."""
+    frm, to, substitute = "shift_jis", "shift_jis", None
+    for o in options:
+        if o.startswith("--from="):
+            frm = o[len("--from="):]
+        elif o.startswith("--to="):
+            to = o[len("--to="):]
+        elif o == "--substitute":
+            substitute = "mark"
+        elif o == "--substitute=ref":
+            substitute = "ref"
     con = Console()
     page = None
     status = 1
+    subs = Substitutions()
     if raw is None:
         con.yellow(MSG_NO_SOURCE)
     else:
-        n, doc = load_source(raw)
-        if n == -2:
-            con.yellow(MSG_TOO_BIG)
-        elif n == -3:
-            con.yellow(MSG_EMPTY)
-        elif n == -4:
-            con.yellow(MSG_UTF16)
+        if frm == "shift_jis":
+            n, doc = load_source(raw)
+            substituted = 0
+            if n == -2:
+                con.yellow(MSG_TOO_BIG)
+            elif n == -3:
+                con.yellow(MSG_EMPTY)
+            elif n == -4:
+                con.yellow(MSG_UTF16)
+        else:
+            n, doc, substituted = load_encoded(raw, frm, substitute, subs, con)
+        if n < 0:
+            pass
         elif same_file:
             con.yellow(MSG_SAME_FILE)
         elif existing is not None and not replaceable(existing):
@@ -786,8 +1037,8 @@ def run_job(raw, in_name=b"in.txt", out_name=b"out.htm", same_file=False,
             page = existing
         else:
             before = len(con.out)
-            inner = convert(doc, con, any_marker)
-            limited = len(con.out) > before  # every message of the passes is a limit
+            inner = encode_page(convert(doc, con, any_marker), to, subs)
+            limited = substituted > 0 or len(con.out) > before  # every message of the passes is a limit
             if write == "cannot open":
                 con.yellow(MSG_CANNOT_WRITE)
             elif write == "fails":
