@@ -1,6 +1,7 @@
 #include "console/job_messages.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "console/console_sink.h"
@@ -193,6 +194,19 @@ void ShowMessage(JobMessage message, const MessageDetail& detail) {
   char shown[1024];
   const int n = Format(shown, sizeof shown, text.sjis.data(), detail);
   ConsoleWrite(shown, static_cast<std::size_t>(n));
+}
+
+void ShowNameWithoutShiftJis(const char* typed, const char* missing) {
+  if (gQuiet) {
+    // Neither the name nor the character is Shift-JIS: the host writes
+    // them as they were typed.
+    char after[64];
+    std::snprintf(after, sizeof after, ": no Shift-JIS form for '%s'", missing);
+    host::ErrorWithArgument("tamsek: ", typed, after);
+    return;
+  }
+  ConsoleWrite(esc::kYellow);
+  ConsoleWrite(text::kNameNoShiftJis.sjis);
 }
 
 void SetQuietMessages(bool quiet) { gQuiet = quiet; }

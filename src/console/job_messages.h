@@ -55,6 +55,11 @@ struct MessageDetail {
 // out of line where a pass is built whole (see InlinePass).
 [[gnu::noinline, gnu::cold]] void ShowMessage(JobMessage message, const MessageDetail& detail = {});
 
+// A name from the command line without a Shift-JIS form: `typed` as the
+// command line gave it, `missing` its first such character (UTF-8). The
+// job never begins.
+void ShowNameWithoutShiftJis(const char* typed, const char* missing);
+
 // Quiet mode: no message on the console, the English line instead.
 void SetQuietMessages(bool quiet);
 bool QuietMessages();

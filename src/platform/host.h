@@ -19,8 +19,15 @@ bool GetWorkingDirectory(char* out, int room);
 
 // A command-line argument from the host's encoding into Shift-JIS. False when
 // its Shift-JIS form would not stand for the same characters, or does not fit
-// `room` bytes with its terminator.
-bool ArgumentToDos(const char* arg, char* out, int room);
+// `room` bytes with its terminator; `missing`, when given, then holds the
+// first character that has no Shift-JIS form of its own, in UTF-8 (empty
+// when the name only did not fit).
+bool ArgumentToDos(const char* arg, char* out, int room, char (*missing)[8] = nullptr);
+
+// One line on the standard error that names a command-line argument as it
+// was typed (its control characters as '?'): `before`, the argument, and
+// `after` (UTF-8), in the form the standard error shows.
+void ErrorWithArgument(const char* before, const char* arg, const char* after);
 
 // ---- Text-mode files -----------------------------------------------------
 

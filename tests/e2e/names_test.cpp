@@ -29,18 +29,32 @@ const std::string kDone = Sjis(u8"変換が終了しました");
 void MakeDir(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; }
 
 TEST(Names, AnArgumentIsUsedOnlyWhenItsShiftJisFormStandsForTheSameCharacters) {
+  const std::string refused = EndingMessage(u8"ｴﾗｰ:ﾌｧｲﾙ名にShift-JISにない文字があります\n");
   struct Case {
     const char* what;
     std::vector<std::string> args;
-    std::string message;
+    std::string quiet;  // the -q line
   };
   const Case cases[] = {
       // ¥ is 0x5C in Shift-JIS, the path separator: price/100.txt is not it.
-      {"a yen sign", {"price\u00a5100.txt"}, kNoSource},
+      {"a yen sign", {"price\u00a5100.txt"}, "tamsek: price\u00a5100.txt: no Shift-JIS form for '\u00a5'\n"},
       // é has no Shift-JIS form; its UTF-8 bytes as Shift-JIS name another file.
-      {"a character Shift-JIS lacks", {"caf\xc3\xa9.txt"}, kNoSource},
-      {"an overline, '~' in Shift-JIS", {"\xe2\x80\xbe.txt"}, kNoSource},
-      {"a page name with a yen sign", {"memo.txt", "out\xc2\xa5page.htm"}, kCannotOpenPage},
+      {"a character Shift-JIS lacks",
+       {"caf\xc3\xa9.txt"},
+       "tamsek: caf\xc3\xa9.txt: no Shift-JIS form for '\xc3\xa9'\n"},
+      {"a directory on the way",
+       {"caf\xc3\xa9/memo.txt"},
+       "tamsek: caf\xc3\xa9/memo.txt: no Shift-JIS form for '\xc3\xa9'\n"},
+      {"an overline, '~' in Shift-JIS",
+       {"\xe2\x80\xbe.txt"},
+       "tamsek: \xe2\x80\xbe.txt: no Shift-JIS form for '\xe2\x80\xbe'\n"},
+      {"a page name with a yen sign",
+       {"memo.txt", "out\xc2\xa5page.htm"},
+       "tamsek: out\xc2\xa5page.htm: no Shift-JIS form for '\xc2\xa5'\n"},
+      {"the first of several",
+       {"\xe2\x82\xac\xc3\xa9.txt"},
+       "tamsek: \xe2\x82\xac\xc3\xa9.txt: no Shift-JIS form for '\xe2\x82\xac'\n"},
+      {"a control byte shown safely", {"\x1b]0;\xc3\xa9"}, "tamsek: ?]0;\xc3\xa9: no Shift-JIS form for '\xc3\xa9'\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -53,7 +67,12 @@ TEST(Names, AnArgumentIsUsedOnlyWhenItsShiftJisFormStandsForTheSameCharacters) {
     const std::vector<std::string> before = ListDir(dir.path());
     const test::RunResult r = RunTamsek(dir.path(), c.args);
     EXPECT_EQ(r.status, 1) << c.what;
-    EXPECT_EQ(r.output, c.message) << c.what;
+    EXPECT_EQ(r.output, refused) << c.what;
+    std::vector<std::string> quiet = c.args;
+    quiet.insert(quiet.begin(), "-q");
+    const test::RunResult q = RunTamsek(dir.path(), quiet);
+    EXPECT_EQ(q.status, 1) << c.what;
+    EXPECT_EQ(q.output, c.quiet) << c.what;
     EXPECT_EQ(ListDir(dir.path()), before) << c.what;
     EXPECT_TRUE(ListDir(dir / "price").size() == 1 && ListDir(dir / "out").empty()) << c.what;
   }

@@ -10,6 +10,7 @@
 #include "platform/ascii_case.h"
 #include "platform/host.h"
 #include "platform/posix/host_name.h"
+#include "text/cp932.h"
 #include "text/two_byte_char.h"
 
 namespace tamsek::host {
@@ -104,11 +105,30 @@ bool GetWorkingDirectory(char* out, int room) {
   return true;
 }
 
-bool ArgumentToDos(const char* arg, char* out, int room) {
+bool ArgumentToDos(const char* arg, char* out, int room, char (*missing)[8]) {
   const std::size_t n = std::strlen(arg);
-  if (!HostNameToSjis(arg, n, out, static_cast<std::size_t>(room))) return false;
-  RememberForms(arg, n);
-  return true;
+  if (HostNameToSjis(arg, n, out, static_cast<std::size_t>(room))) {
+    RememberForms(arg, n);
+    return true;
+  }
+  if (missing == nullptr) return false;
+  // The first character that does not cross alone; none when the name only
+  // did not fit.
+  (*missing)[0] = '\0';
+  for (std::size_t i = 0; i < n;) {
+    int length;
+    const bool utf8 = TakeUtf8(arg + i, n - i, &length) != kNoCharacter;
+    char one[8];
+    if (!utf8 || !HostNameToSjis(arg + i, static_cast<std::size_t>(length), one, sizeof one)) {
+      const char* shown = utf8 ? arg + i : "\xef\xbf\xbd";  // U+FFFD for a byte that is no UTF-8
+      const std::size_t m = utf8 ? static_cast<std::size_t>(length) : 3;
+      std::memcpy(*missing, shown, m);
+      (*missing)[m] = '\0';
+      break;
+    }
+    i += static_cast<std::size_t>(length);
+  }
+  return false;
 }
 
 bool StartHostPath(const char*& dosPath, char* out, std::size_t room, std::size_t& len, int& depth, bool& rooted) {

@@ -37,7 +37,7 @@ bool GetWorkingDirectory(char* out, int room) {
   return PathToDos(cwd, out, room);
 }
 
-bool ArgumentToDos(const char* arg, char* out, int room) {
+bool ArgumentToDos(const char* arg, char* out, int room, char (*missing)[8]) {
   const wchar_t* wide = WideArgument(arg);
   static wchar_t fromAnsi[kRoom];
   if (wide == nullptr) {
@@ -45,8 +45,23 @@ bool ArgumentToDos(const char* arg, char* out, int room) {
     if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, arg, -1, fromAnsi, kRoom) <= 0) return false;
     wide = fromAnsi;
   }
-  if (WideToSjis(wide, std::wcslen(wide), out, static_cast<std::size_t>(room))) return true;
+  const std::size_t n = std::wcslen(wide);
+  if (WideToSjis(wide, n, out, static_cast<std::size_t>(room))) return true;
   SetLastError(ERROR_NO_UNICODE_TRANSLATION);  // what the failure message then says
+  if (missing == nullptr) return false;
+  // The first character that does not cross alone (a surrogate pair is
+  // one); none when the name only did not fit.
+  (*missing)[0] = '\0';
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t length = wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < n ? 2 : 1;
+    char one[8];
+    if (!WideToSjis(wide + i, length, one, sizeof one)) {
+      const int m = WideCharToMultiByte(CP_UTF8, 0, wide + i, static_cast<int>(length), *missing, 7, nullptr, nullptr);
+      (*missing)[m > 0 ? m : 0] = '\0';
+      break;
+    }
+    i += length;
+  }
   return false;
 }
 
