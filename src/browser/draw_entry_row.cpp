@@ -8,7 +8,7 @@
 #include "console/console_sink.h"
 #include "console/escapes.h"
 #include "console/texts.h"
-#include "document/byte_sink.h"
+#include "text/byte_sink.h"
 #include "text/shown_text.h"
 
 namespace tamsek {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "console/job_messages.h"
-#include "document/byte_search.h"
+#include "text/find_bytes.h"
 #include "text/two_byte_char.h"
 
 namespace tamsek {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "document/byte_search.h"
 #include "document/job_buffers.h"
+#include "text/find_bytes.h"
 
 namespace tamsek {
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/chunk.h"
+
 namespace tamsek {
 
 // Limits the passes check against (bytes unless said otherwise).
@@ -68,12 +70,14 @@ inline constexpr int kLineLengthsRoom = kHighestLine + 2;  // lines 0 to 1025, t
 
 inline constexpr std::size_t kMemoryPage = 4096;
 
+// The buffers the chunk scans read hold kReadSlack bytes of their own after
+// their room (text/chunk.h): no load reaches into the next buffer.
 struct JobBuffers {
-  char DocumentBuffer[kPageRoom];
+  char DocumentBuffer[kPageRoom + kReadSlack];
   TAMSEK_BUFFER_GUARD(guard0)
-  alignas(kMemoryPage) char WorkBuffer[kPageRoom];
+  alignas(kMemoryPage) char WorkBuffer[kPageRoom + kReadSlack];
   TAMSEK_BUFFER_GUARD(guard1)
-  char LineBuffer[kLineRoom];
+  char LineBuffer[kLineRoom + kReadSlack];
   TAMSEK_BUFFER_GUARD(guard2)
   char LineOutBuffer[kLineOutRoom];
   TAMSEK_BUFFER_GUARD(guard3)
@@ -87,7 +91,7 @@ struct JobBuffers {
   TAMSEK_BUFFER_GUARD(guard4)
   char LineKinds[kLineKindsRoom];  // a kind letter a line (structure/line_kinds.h), then 0
   TAMSEK_BUFFER_GUARD(guard5)
-  char TokenBuffer[kTokenRoom];
+  char TokenBuffer[kTokenRoom + kReadSlack];
   TAMSEK_BUFFER_GUARD(guard6)
 };
 

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "console/job_messages.h"
-#include "document/byte_search.h"
 #include "document/job_buffers.h"
 #include "inline/convert_image_link.h"
 #include "inline/escape_attribute.h"
 #include "inline/escape_plain_text.h"
+#include "text/find_bytes.h"
 #include "text/markup_rules.h"
 #include "text/two_byte_char.h"
 
@@ -38,56 +38,51 @@ struct TargetBytes {
   unsigned entity = 0;  // an '&' or '"', which the address writes as entities
 };
 
-#if defined(__SSE2__)
+// The bytes of a telephone number: digits, ':' (0x30 to 0x3A), '-', '#'
+// and '*'.
+constexpr bool IsTelephoneByte(char c) { return (c >= '0' && c <= ':') || c == '-' || c == '#' || c == '*'; }
+using Entities = BytesOf<kAttributeEntities>;
 
-// Sixteen bytes at a time: the kinds of byte of each block as bits, kept
-// where they lie in the target. Only the bytes from 0x80 up are looked at
-// one by one. Where the block after the target can be read, the blocks
-// start at the target, so a short one takes one block wherever it lies;
-// else they are the aligned blocks around it, which never cross a page of
-// memory. Bytes outside the target are loaded but never used (hence no
-// address-sanitizer checks).
-__attribute__((no_sanitize("address"))) TargetBytes ReadTarget(const char* target, int n, bool readableAfter) {
+// A chunk at a time: the kinds of byte of each chunk as bits, kept where
+// they lie in the target. Only the bytes from 0x80 up are looked at one by
+// one.
+[[maybe_unused]] TargetBytes ReadTargetByChunks(const char* target, int n) {
   TargetBytes found;
   const char* const end = target + n;
-  const char* block = readableAfter ? target : AlignedBlock(target);
-  unsigned in = 0xffffu << (target - block) & 0xffffu;  // the bytes of the target
-  for (; block < end; block += 16, in = 0xffffu) {
-    if (end - block < 16) in &= (1u << (end - block)) - 1;
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    const auto is = [b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
-    const auto bits = [in](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)) & in; };
-    // Digits and ':' are 0x30 to 0x3A.
-    const __m128i digitOrColon =
-        _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8(':' + 1)));
-    found.other |= ~bits(_mm_or_si128(_mm_or_si128(digitOrColon, is('-')), _mm_or_si128(is('#'), is('*')))) & in;
-    found.at |= bits(is('@'));
-    found.dot |= bits(is('.'));
-    // '&' and '"' are the only bytes that setting bit 2 makes '&'.
-    found.entity |= bits(_mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(4)), _mm_set1_epi8('&')));
-    for (unsigned high = bits(b); high != 0; high &= high - 1) {
-      found.wide |= !IsSingleByteChar(static_cast<unsigned char>(block[__builtin_ctz(high)]));
+  for (const char* chunk = target; chunk < end; chunk += kChunk) {
+    const unsigned in = end - chunk < kChunk ? FirstBytes(static_cast<int>(end - chunk)) : 0xffffu;
+    const Chunk c = Chunk::Load(chunk);
+    found.other |= ~(c.Within<'0', ':'>() | c.Any<'-', '#', '*'>()) & in;
+    found.at |= c.Any<'@'>() & in;
+    found.dot |= c.Any<'.'>() & in;
+    found.entity |= Entities::In(c) & in;
+    for (unsigned high = c.High() & in; high != 0; high &= high - 1) {
+      found.wide |= !IsSingleByteChar(static_cast<unsigned char>(chunk[FirstOf(high)]));
     }
   }
   return found;
 }
 
-#else
-
-TargetBytes ReadTarget(const char* target, int n, bool) {
+[[maybe_unused]] TargetBytes ReadTargetByBytes(const char* target, int n) {
   TargetBytes found;
   for (int k = 0; k < n; ++k) {
     const char c = target[k];
     found.wide |= !IsSingleByteChar(static_cast<unsigned char>(c));
     found.at |= c == '@';
-    found.other |= !((c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*' || c == ':');
+    found.other |= !IsTelephoneByte(c);
     found.dot |= c == '.';
-    found.entity |= c == '&' || c == '"';
+    found.entity |= Entities::Is(c);
   }
   return found;
 }
 
-#endif
+TargetBytes ReadTarget(const char* target, int n) {
+  if constexpr (kChunkedScans) {
+    return ReadTargetByChunks(target, n);
+  } else {
+    return ReadTargetByBytes(target, n);
+  }
+}
 
 // The inner '<', which separates label and target (no byte of a two-byte
 // character is '<', so the first one after the opening is the one a walk by
@@ -106,7 +101,7 @@ Inner FindInner(const char* segment, int length) {
   const char* const end = segment + length;
   const char* p = segment + 1;
   bool escaped = false;
-  BlockScan<ByteMatches<'<', ' ', '>', '\n'>> scan(p);
+  Scan<AnyOf<'<', ' ', '>', '\n'>> scan(p);
   for (;; ++p) {
     p = scan.Next(p, end);
     if (p == end || *p == '<') break;
@@ -133,17 +128,15 @@ struct Link {
 // come off again. Out of line: most labels take the short way.
 template <typename Sink>
 [[gnu::noinline]] void ConvertLabel(const char* segment, int inner, Sink& out) {
-  // The byte searches read whole blocks: the rest of the last one is
-  // given a value too, the rest of the array is never read.
-  alignas(16) char single[kLineCapacity];
-  static_assert(kAnchorLimit + 16 <= kLineCapacity);
+  // A copy with the slack of the chunk scans after it (text/chunk.h).
+  char single[kAnchorLimit + kReadSlack];
   std::memcpy(single, segment, static_cast<std::size_t>(inner));
   // "</A>" follows the label: a lead byte that ends it without its second
   // byte would take the '<' of the tag for that byte in a reader that
   // decodes by pairs. It shows as '?', as such a reader would show it.
   if (EndsInLoneLead(segment + 1, segment + inner)) single[inner - 1] = '?';
   single[inner] = '>';
-  std::memset(single + inner + 1, 0, 16);
+  std::memset(single + inner + 1, 0, kReadSlack);
   // The longest escaped text or image tag of a label.
   char converted[12 + kAttributeGrowth * kLineCapacity];
   ByteSink labelOut(converted, sizeof converted);
@@ -168,10 +161,9 @@ template <typename Sink>
 }
 
 // A run of the segment: on a tested sink as any append, on an untested one
-// by blocks (the caller has made sure that the block after the segment can
-// be read).
+// by chunks.
 void AppendRun(ByteSink& out, const char* run, int n) { out.Append(run, n); }
-void AppendRun(UntestedSink& out, const char* run, int n) { out.AppendBlocks(run, n); }
+void AppendRun(UntestedSink& out, const char* run, int n) { out.AppendChunks(run, n); }
 
 template <typename Sink>
 [[gnu::always_inline]] inline void WriteLink(const Link& link, Sink& out) {
@@ -202,8 +194,8 @@ template <typename Sink>
 }
 
 // The most a link appends: label and address grown sixfold (see above),
-// and the 15 bytes a run's last block stores past it.
-constexpr int kLinkRoom = 48 + kAttributeGrowth * (kAnchorLimit - 3) + 15;
+// and the stores by chunks past it.
+constexpr int kLinkRoom = 48 + kAttributeGrowth * (kAnchorLimit - 3) + kStoreSlack;
 static_assert(kLinkRoom < kLineOutRoom);
 
 }  // namespace
@@ -223,12 +215,9 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
 
   const char* target = segment + inner + 1;
   const int targetLength = end - inner - 1;
-  // Where the block after the segment can be read, the target is read and
-  // the link's runs are copied by blocks that start where they start.
-  const bool readableAfter = BlockReadableAt(segment + length);
   // An '@' makes a mail address wherever it stands; else one byte that is
   // not a digit, '-', '#', '*' or ':' makes a page address.
-  const TargetBytes bytes = ReadTarget(target, targetLength, readableAfter);
+  const TargetBytes bytes = ReadTarget(target, targetLength);
   if (bytes.wide) return EscapePlainText(segment, length, out, 0);
   const int kind = bytes.at ? kMail : bytes.other ? kPage : kTelephone;
   if (kind == kPage && !bytes.dot) return EscapePlainText(segment, length, out, 0);
@@ -250,15 +239,8 @@ int ConvertAnchor(const char* segment, int length, ByteSink& out) {
                      .asTyped = found.asTyped};
   const int start = out.Length();
   // Where the sink has room for the longest link, it is tested once; the
-  // runs are then copied by blocks, unless the block after the segment's
-  // end could lie on the next page of memory, which need not be there.
-  if (out.Room() >= kLinkRoom && readableAfter) {
-    UntestedSink fast(out);
-    WriteLink(link, fast);
-    out = ByteSink(fast);
-  } else {
-    WriteLink(link, out);
-  }
+  // runs are then copied by chunks.
+  WriteWithin(out, kLinkRoom, [&](auto& sink) { WriteLink(link, sink); });
   return out.Length() - start;
 }
 

@@ -4,10 +4,11 @@
 #include <type_traits>
 
 #include "console/job_messages.h"
-#include "document/byte_search.h"
 #include "document/job_buffers.h"
 #include "inline/escape_attribute.h"
 #include "inline/escape_plain_text.h"
+#include "text/find_bytes.h"
+#include "text/markup_rules.h"
 #include "text/two_byte_char.h"
 
 namespace tamsek {
@@ -42,16 +43,20 @@ struct NameBytes {
 
 // Only the bytes from 0x80 up are tested, found by the same scan as the
 // bytes written as entities.
-unsigned NameStops(const char* block) { return HighBytes(block) | ByteMatches<'&', '"'>(block); }
+struct NameStops {
+  using Entities = BytesOf<kAttributeEntities>;
+  static unsigned In(const Chunk& chunk) { return chunk.High() | Entities::In(chunk); }
+  static bool Is(char b) { return static_cast<unsigned char>(b) >= 0x80 || Entities::Is(b); }
+};
 
 NameBytes ReadName(const char* p, int n) {
   NameBytes found;
   const char* const end = p + n;
-  BlockScan<NameStops> scan(p);
+  Scan<NameStops> scan(p);
   for (;; ++p) {
     p = scan.Next(p, end);
     if (p == end) return found;
-    if (*p == '&' || *p == '"') {
+    if (NameStops::Entities::Is(*p)) {
       found.entity = true;
     } else if (!IsSingleByteChar(static_cast<unsigned char>(*p))) {
       found.wide = true;
@@ -67,7 +72,7 @@ template <typename Sink>
   out.Append("<IMG SRC=\"");
   if (!entity) {
     if constexpr (std::is_same_v<Sink, UntestedSink>) {
-      out.AppendBlocks(name, nameLength);
+      out.AppendChunks(name, nameLength);
     } else {
       out.Append(name, nameLength);
     }
@@ -77,8 +82,8 @@ template <typename Sink>
   out.Append("\">");
 }
 
-// The most an image tag appends, and the 15 bytes a block copy stores past it.
-constexpr int kImageRoom = 12 + kAttributeGrowth * (kImageLimit - 2) + 15;
+// The most an image tag appends, and the stores by chunks past it.
+constexpr int kImageRoom = 12 + kAttributeGrowth * (kImageLimit - 2) + kStoreSlack;
 static_assert(kImageRoom < kLineOutRoom);
 
 }  // namespace
@@ -95,15 +100,8 @@ int ConvertImageLink(const char* segment, int length, ByteSink& out) {
   if (bytes.wide || HasScriptScheme(name, nameLength)) return EscapePlainText(segment, length, out, 0);
   const int start = out.Length();
   // Where the sink has room for the longest tag, it is tested once, and the
-  // name is copied by blocks unless the block after the segment could lie
-  // on the next page of memory, which need not be there.
-  if (out.Room() >= kImageRoom && BlockReadableAt(segment + length)) {
-    UntestedSink fast(out);
-    WriteImage(name, nameLength, bytes.entity, fast);
-    out = ByteSink(fast);
-  } else {
-    WriteImage(name, nameLength, bytes.entity, out);
-  }
+  // name is copied by chunks.
+  WriteWithin(out, kImageRoom, [&](auto& sink) { WriteImage(name, nameLength, bytes.entity, sink); });
   return out.Length() - start;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/byte_sink.h"
+#include "text/byte_sink.h"
 
 namespace tamsek {
 

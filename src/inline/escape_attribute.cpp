@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "document/byte_search.h"
+#include "text/find_bytes.h"
 #include "text/markup_rules.h"
 
 namespace tamsek {
@@ -14,7 +14,7 @@ int Escape(const char* value, int length, Sink& out) {
   const int start = out.Length();
   const char* run = value;
   const char* const end = value + length;
-  BlockScan<ByteMatches<kAttributeEntities[0].byte, kAttributeEntities[1].byte>> scan(value);
+  Scan<BytesOf<kAttributeEntities>> scan(value);
   for (const char* p = value;; ++p) {
     p = scan.Next(p, end);
     if (p == end) break;

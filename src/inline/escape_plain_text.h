@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/byte_sink.h"
+#include "text/byte_sink.h"
 
 namespace tamsek {
 
@@ -13,9 +13,9 @@ inline constexpr int kEscapeLimit = 1018;
 // their entities (text/markup_rules.h), an alignment marker that ends the
 // line or segment stays for the alignment passes, and everything else is
 // copied. Stops with a message
-// at the output limit. Returns the bytes appended. What follows the text
-// does not change the result, but a NUL, a newline, a space or a bracket
-// must come somewhere after it: byte searches may look past the end.
+// at the output limit. Returns the bytes appended. The text lies in a
+// buffer that holds kReadSlack bytes after it (text/chunk.h), which the
+// scans may read; what they hold does not change the result.
 int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces);
 
 }  // namespace tamsek

@@ -3,20 +3,16 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "console/job_messages.h"
-#include "document/byte_search.h"
-#include "document/byte_sink.h"
 #include "document/extract_line.h"
 #include "inline/convert_anchor.h"
 #include "inline/convert_image_link.h"
 #include "inline/escape_plain_text.h"
 #include "inline/split_segment.h"
 #include "structure/line_kinds.h"
+#include "text/byte_sink.h"
 #include "text/markup_rules.h"
+#include "text/mended_copy.h"
 #include "text/two_byte_char.h"
 
 namespace tamsek {
@@ -50,47 +46,11 @@ inline constexpr StoredEntity kBracketStores[] = {Stored(kBracketEntities[0]), S
 // takes as seldom run and would build into the pass for size, not speed.
 [[gnu::noinline]] int EscapeBrackets(const char* source, int known, char* page) {
   const char* const end = source + known + std::strlen(source + known);
-  const char* p = source;
-  char* o = page;
-#if defined(__SSE2__)
-  // Sixteen bytes are stored at a time, `o` where the block at p goes. Each
-  // bracket of the block that is escaped moves the rest of the block on by
-  // three, and that rest is stored again there; the brackets of a block are
-  // found once. Loads and stores reach up to 31 bytes past what counts,
-  // inside the page buffers (below).
-  const auto escape = [&](unsigned stops) {
-    for (; stops != 0; stops &= stops - 1) {
-      const int k = __builtin_ctz(stops);
-      if (KeepsBracket(p + k)) continue;
-      o += StoreEntity(kBracketStores, p[k], o + k) - 1;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k + 1),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 1)));
-    }
-  };
-  // Counted, the whole blocks take one test each.
-  for (std::size_t blocks = static_cast<std::size_t>(end - p) / 16; blocks != 0; --blocks, p += 16, o += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
-    escape(BracketMask(block));
-  }
-  // The last block holds fewer than sixteen bytes of the text.
-  if (p < end) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
-    escape(BracketMask(block) & ((1u << (end - p)) - 1));
-    o += end - p;
-  }
-#else
-  for (; p < end; ++p) {
-    if ((*p != '<' && *p != '>') || KeepsBracket(p)) {
-      *o++ = *p;
-      continue;
-    }
-    o += StoreEntity(kBracketStores, *p, o);
-  }
-#endif
-  *o = '\0';
-  return static_cast<int>(o - page);
+  UntestedSink out(page, kPageRoom);
+  CopyMending<BytesOf<kBracketEntities>>(source, end, out, [](const char* bracket, char* to) {
+    return KeepsBracket(bracket) ? 0 : StoreEntity(kBracketStores, *bracket, to);
+  });
+  return out.Terminate();
 }
 
 // A segment took the page past the document capacity: the pass ends, and
@@ -103,9 +63,9 @@ int PageFull(int length, const char* source, int known, char* page) {
 
 }  // namespace
 
-// The text escaped whole fits as well: every byte of it a bracket, and
-// the up to 31 bytes read and written past its end a block at a time.
-static_assert(detail::Longest(kBracketEntities) * (kLargeSourceLimit + 1) + 32 < kPageRoom);
+// The text escaped whole fits as well: every byte of it a bracket, and the
+// stores by chunks past its end.
+static_assert(detail::Longest(kBracketEntities) * (kLargeSourceLimit + 1) + kStoreSlack < kPageRoom);
 
 // The longest result of a segment fits after a page at the document capacity.
 static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);

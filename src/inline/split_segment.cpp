@@ -1,21 +1,8 @@
 #include "inline/split_segment.h"
 
-#include "document/byte_search.h"
+#include "text/find_bytes.h"
 
 namespace tamsek {
-
-namespace {
-
-// The brackets of the aligned 16-byte block at `block` as bits.
-__attribute__((no_sanitize("address"))) inline unsigned Brackets(const char* block) {
-#if defined(__SSE2__)
-  return BracketMask(LoadBlock(block));
-#else
-  return ByteMatches<'<', '>'>(block);
-#endif
-}
-
-}  // namespace
 
 // Neither '<' nor '>' can be either byte of a two-byte character, so plain
 // byte searches find exactly the brackets a scan stepping over pairs finds.
@@ -29,7 +16,7 @@ Split SplitSegment(const char* rest, int restLength) {
   const char* last = nullptr;
   int opens = 0;
   const char* gt = rest;
-  BlockScan<Brackets> scan(rest);
+  Scan<AnyOf<'<', '>'>> scan(rest);
   for (;; ++gt) {
     gt = scan.Next(gt, end);
     if (gt == end) return {.plain = restLength};

@@ -18,7 +18,8 @@ struct Split {
 };
 
 // Finds the first segments of `rest`, the rest of a line (`restLength`
-// bytes, no NUL among them). The text before a bracketed segment is found
+// bytes, no NUL among them, kReadSlack bytes of its buffer after them as
+// for EscapePlainText). The text before a bracketed segment is found
 // by the same scan that finds the segment, so each bracket is looked at
 // once. Reads only; the pass uses it on the line in place so that a line of
 // many segments is not copied again for each of them.

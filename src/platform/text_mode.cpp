@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "platform/host.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/chunk.h"
 
 namespace tamsek::host {
 
@@ -87,30 +84,27 @@ int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int ma
       input.len = got;
       CutAtEnd(input);
     }
-#if defined(__SSE2__)
     // Lines are a few dozen bytes: 32 bytes are moved at a time, and a
-    // block with a CR is cut there, where a search and a copy for each line
-    // would cost more. A block goes out whole only where `dst` has room for
-    // it, and only the bytes before its CR count.
-    static_assert(32 <= kReadTextSlack, "the bytes written past the text are within the reader's slack");
-    if (input.len - input.pos >= 32 && max - n >= 32) {
+    // piece with a CR is cut there, where a search and a copy for each line
+    // would cost more. A piece goes out whole only where `dst` has room for
+    // it, and only the bytes before its CR count. (The plain form copies by
+    // runs, below.)
+    if (kChunkedScans && input.len - input.pos >= 32 && max - n >= 32) {
       const unsigned char* from = input.buffer + input.pos;
       const unsigned char* const last = input.buffer + input.len - 32;
       char* o = dst + n;
       char* const full = dst + max - 32;
-      const __m128i cr = _mm_set1_epi8('\r');
       do {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, cr))) |
-                             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, cr))) << 16;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), low);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), high);
+        const Chunk low = Chunk::Load(from);
+        const Chunk high = Chunk::Load(from + kChunk);
+        const unsigned crs = low.Any<'\r'>() | high.Any<'\r'>() << 16;
+        low.Store(o);
+        high.Store(o + kChunk);
         if (crs == 0) {
           o += 32;
           from += 32;
         } else {
-          const int k = __builtin_ctz(crs);
+          const int k = FirstOf(crs);
           o += k;
           from += k + 1;
         }
@@ -118,7 +112,6 @@ int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int ma
       n = static_cast<int>(o - dst);
       input.pos = static_cast<int>(from - input.buffer);
     }
-#endif
     // Copy up to the next CR (dropped), a run at a time.
     const unsigned char* from = input.buffer + input.pos;
     int run = input.len - input.pos;
@@ -141,29 +134,27 @@ bool FlushTextMode(TextOutput& output, int handle, WriteBlock write) {
 
 bool WriteTextMode(TextOutput& output, int handle, WriteBlock write, const char* src, int n) {
   const char* const end = src + n;
-#if defined(__SSE2__)
-  // Lines are a few dozen bytes: 32 bytes are moved at a time, and a
-  // block with a LF is cut there, where a search and a copy for each line
-  // would cost more. A block goes in whole, but only where the buffer has
-  // room for it and the bytes up to its LF count.
-  const __m128i lf = _mm_set1_epi8('\n');
-  while (end - src >= 32) {
+  // Lines are a few dozen bytes: 32 bytes are moved at a time, and a piece
+  // with a LF is cut there, where a search and a copy for each line would
+  // cost more. A piece goes in whole, but only where the buffer has room
+  // for it and the bytes up to its LF count. (The plain form copies by
+  // runs, below.)
+  while (kChunkedScans && end - src >= 32) {
     if (kTextBlock - output.used < 34 && !FlushTextMode(output, handle, write)) return false;
     unsigned char* o = output.buffer + output.used;
-    unsigned char* const full = output.buffer + kTextBlock - 34;  // the last place a block and a CR LF still fit
-    const char* const last = end - 32;                            // the last block of the text
+    unsigned char* const full = output.buffer + kTextBlock - 34;  // the last place 32 bytes and a CR LF still fit
+    const char* const last = end - 32;                            // the last 32 bytes of the text
     do {
-      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
-      const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf))) |
-                           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lf))) << 16;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), low);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), high);
+      const Chunk low = Chunk::Load(src);
+      const Chunk high = Chunk::Load(src + kChunk);
+      const unsigned lfs = low.Any<'\n'>() | high.Any<'\n'>() << 16;
+      low.Store(o);
+      high.Store(o + kChunk);
       if (lfs == 0) {
         o += 32;
         src += 32;
       } else {
-        const int k = __builtin_ctz(lfs);
+        const int k = FirstOf(lfs);
         o[k] = '\r';
         o[k + 1] = '\n';
         o += k + 2;
@@ -172,7 +163,6 @@ bool WriteTextMode(TextOutput& output, int handle, WriteBlock write, const char*
     } while (src <= last && o <= full);
     output.used = static_cast<int>(o - output.buffer);
   }
-#endif
   while (src < end) {
     // Everything up to the next LF goes in as one block; the LF as CR LF.
     const char* lf = static_cast<const char*>(std::memchr(src, '\n', static_cast<std::size_t>(end - src)));

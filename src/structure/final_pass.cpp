@@ -2,15 +2,17 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "console/texts.h"
-#include "document/byte_search.h"
-#include "document/byte_sink.h"
 #include "document/extract_line.h"
 #include "structure/line_kinds.h"
+#include "text/byte_sink.h"
+#include "text/find_bytes.h"
 #include "text/markup_rules.h"
+#include "text/mended_copy.h"
 
 namespace tamsek {
 
@@ -78,76 +80,71 @@ void FinishLine(const char* text, int length, bool block, ByteSink& out) {
 
 // Room a line needs when finished in place: one just under the line limit,
 // all tabs, with its newline (a NUL after it has a byte of its own), and
-// the 32 bytes the block stores below reach past it.
-constexpr int kFinishedLineRoom = 8 * kLineCapacity + 1 + 32;
+// the stores by chunks past it, the chunk that holds its end and the rest
+// of one stored again behind a stop.
+constexpr int kFinishedLineRoom = 8 * kLineCapacity + 1 + 2 * kStoreSlack;
 
 bool IsBlockLine(const JobBuffers& job, int i) { return i < kLineKindsRoom && job.LineKinds[i] == kBlockLine; }
 
-// The bytes the scan of the whole page stops at: a tab, a newline, the NUL
-// and a marker's '<'. A '<' in the last byte of a block stops it
-// too; the byte after it is looked at there. The control bytes below the
+// The stops of the scan of the whole page in a chunk: a tab, a newline, the
+// NUL and a marker's '<'. A '<' in the last byte of a chunk stops it too;
+// the byte after it is looked at there. The control bytes below the
 // newline are found with the three in one test, and passed over.
-unsigned PageStops(const char* block) {
+unsigned PageStops(const Chunk& chunk) {
   static_assert('\0' < '\t' && '\t' < '\n');
-  const unsigned stops = BytesUpTo<'\n'>(block);
-  const unsigned brackets = ByteMatches<kMarkerBracket>(block);
-  if (brackets == 0) return stops;  // half the blocks: no letters to look for
-  const unsigned letters = ByteMatches<kRightMarker, kCentreMarker>(block);
+  const unsigned stops = chunk.AtMost<'\n'>();
+  const unsigned brackets = chunk.Any<kMarkerBracket>();
+  if (brackets == 0) return stops;  // half the chunks: no letters to look for
+  const unsigned letters = chunk.Any<kRightMarker, kCentreMarker>();
   return stops | (brackets & ((letters >> 1) | 0x8000u));
 }
 
+// The spaces of a tab and the marker's entity, as the mending copy stores them.
+constexpr std::uint64_t kTabWord = StoredWord(std::string_view(kTabSpaces.data(), 8));
+constexpr StoredEntity kMarkerStore[] = {Stored(EntityOf(kBracketEntities, kMarkerBracket))};
+
 // Finishes the page at `source` from `position` on, line `lineNumber`, in
-// one scan. Each block of the source is stored whole where its bytes go on
-// the page, and where a tab or marker grows the text the rest of the block
-// is stored again behind what it became: most bytes are copied with the
-// block that was read to look for stops. Returns true at the end of the
-// page. Returns false at a line that is not shorter than the line limit,
-// or when the page has no sure room for the next line, with `position` and
-// `lineNumber` at that line and the page up to it. Each line is begun only
-// where the page has room for the longest and the stores past it, so
-// nothing is tested on the way. The source is a page buffer of the job:
-// the blocks read after a stop reach at most 16 bytes past its NUL, still
-// inside the job's buffers.
-bool FinishLines(const JobBuffers& job, const char* source, int& position, int& lineNumber, UntestedSink& out) {
+// one scan by chunks: each chunk of the source is stored whole where its
+// bytes go on the page, and where a tab or marker grows the text the rest
+// of the chunk is stored again behind what it became (text/mended_copy.h):
+// most bytes are copied with the chunk that was read to look for stops.
+// Returns true at the end of the page. Returns false at a line that is not
+// shorter than the line limit, or when the page has no sure room for the
+// next line, with `position` and `lineNumber` at that line and the page up
+// to it. Each line is begun only where the page has room for the longest
+// and the stores past it, so nothing is tested on the way. The source is a
+// page buffer of the job, whose slack holds the loads past its NUL.
+[[maybe_unused]] bool FinishLines(const JobBuffers& job, const char* source, int& position, int& lineNumber,
+                                  UntestedSink& out) {
   int i = lineNumber;
   const char* line = source + position;
-  char* const page = out.End() - out.Length();
+  ChunkMender copy(line, out);
+  char* lineAt = copy.PlaceOf(line);  // where the line begins on the page
   // The last place a line may begin at with sure room.
-  char* const lastLine = out.End() + out.Room() - kFinishedLineRoom;
-  char* lineAt = out.End();  // where the line begins on the page
+  char* const lastLine = lineAt + out.Room() - kFinishedLineRoom;
   const char* limit = line + kLineCapacity;
   bool block = IsBlockLine(job, i);
-  const char* b = AlignedBlock(line);
-  // Where the block at b goes, until a stop that grows moves the rest on.
-  // The page buffers begin on a block, and a page is never shorter than
-  // the source it is made from, so this lies inside the page even for the
-  // block the first line begins in.
-  char* o = lineAt - (line - b);
-  const auto placeOf = [&](const char* q) { return o + (q - b); };
   // Ends the scan before the line: the page holds what came before it.
   const auto endBeforeLine = [&] {
-    out.CutTo(static_cast<int>(lineAt - page));
+    ChunkMender::EndAt(lineAt, out);
     position = static_cast<int>(line - source);
     lineNumber = i;
     return false;
   };
-  CopyBlock(lineAt, line);
-  unsigned stops = PageStops(b) & (~0u << (line - b));
+  unsigned stops = PageStops(copy.Copy());
   for (;;) {
     // A line that reaches the limit is longer than a line may be: what was
     // stored of it is taken back, and the line extraction cuts it into
     // pieces. (A test and a loop after it, not one loop: so GCC lays the
-    // blocks without stops out with no jump more for each.)
+    // chunks without stops out with no jump more for each.)
     if (stops == 0) {
       do {
-        b += 16;
-        o += 16;
-        if (b >= limit) return endBeforeLine();
-        stops = PageStops(b);
-        CopyBlock(o, b);
+        copy.Next();
+        if (copy.In() >= limit) return endBeforeLine();
+        stops = PageStops(copy.Copy());
       } while (stops == 0);
     }
-    const char* const p = b + __builtin_ctz(stops);
+    const char* const p = copy.In() + FirstOf(stops);
     if (p >= limit) return endBeforeLine();
     stops &= stops - 1;
     switch (*p) {
@@ -156,27 +153,25 @@ bool FinishLines(const JobBuffers& job, const char* source, int& position, int& 
         ++i;
         block = IsBlockLine(job, i);
         limit = line + kLineCapacity;
-        lineAt = placeOf(line);
+        lineAt = copy.PlaceOf(line);
         if (lineAt > lastLine) return endBeforeLine();
         continue;
       case '\0': {
-        char* end = placeOf(p);
+        char* end = copy.PlaceOf(p);
         if (p != line) *end++ = '\n';
-        out.CutTo(static_cast<int>(end - page));
+        ChunkMender::EndAt(end, out);
         return true;
       }
       case '\t':
         if (block) continue;
-        std::memcpy(placeOf(p), kTabSpaces.data(), 8);
-        o += 7;
+        std::memcpy(copy.PlaceOf(p), &kTabWord, kMendStore);
+        copy.MoveOn(p, 8);
         break;
       default:
         if (!IsAlignmentMarker(p)) continue;
-        std::memcpy(placeOf(p), kMarkerEntity.data(), kMarkerEntity.size());
-        o += kMarkerEntity.size() - 1;
+        copy.MoveOn(p, StoreEntity(kMarkerStore, *p, copy.PlaceOf(p)));
         break;
     }
-    CopyBlock(placeOf(p + 1), p + 1);
   }
 }
 
@@ -189,10 +184,12 @@ bool FinishLines(const JobBuffers& job, const char* source, int& position, int& 
   for (int i = 0;; ++i) {
     // Lines that fit are finished straight onto the page while there is
     // surely room for them.
-    if (out.Room() >= kFinishedLineRoom) {
-      UntestedSink lines(out);
-      const bool ended = FinishLines(job, source, position, i, lines);
-      out = ByteSink(lines);
+    // (The plain form takes every line by the way below.)
+    if constexpr (kChunkedScans) {
+      bool ended = false;
+      WriteWithin(out, kFinishedLineRoom, [&]<bool kTested>(BasicSink<kTested>& lines) {
+        if constexpr (!kTested) ended = FinishLines(job, source, position, i, lines);
+      });
       if (ended) break;
     }
     const char* text;

@@ -30,8 +30,12 @@ bool StartsWith(const char* text, int length, std::string_view piece) {
 // its second byte would take the tag's '<' for that byte in a reader that
 // decodes by pairs: it shows as '?', as such a reader would show it.
 [[gnu::always_inline]] inline void AppendBeforeTag(UntestedSink& out, const char* text, int length) {
-  out.Append(text, length);
-  if (EndsInLoneLead(text, text + length)) out.End()[-1] = '?';
+  if (EndsInLoneLead(text, text + length)) {
+    out.Append(text, length - 1);
+    out.Append('?');
+  } else {
+    out.Append(text, length);
+  }
 }
 
 // An item's text and its ending: the list's closing tag, or a newline

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/byte_sink.h"
 #include "document/job_buffers.h"
+#include "text/byte_sink.h"
 
 namespace tamsek {
 

@@ -1,10 +1,10 @@
 #include "structure/layout_pass.h"
 
 #include "console/job_messages.h"
-#include "document/byte_sink.h"
 #include "document/extract_line.h"
 #include "structure/layout_limits.h"
 #include "structure/layout_line.h"
+#include "text/byte_sink.h"
 
 namespace tamsek {
 

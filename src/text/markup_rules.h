@@ -5,10 +5,7 @@
 // a new escape is one row.
 #pragma once
 
-#include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace tamsek {
@@ -57,40 +54,6 @@ constexpr const Entity& EntityOf(const Entity (&table)[N], char byte) {
   return table[N - 1];
 }
 constexpr std::string_view BracketEntity(char bracket) { return EntityOf(kBracketEntities, bracket).text; }
-
-// An entity as a writer that stores a fixed count of bytes with one move
-// takes it: its bytes as the word that holds them in memory order, zeros
-// after them, and the length that counts.
-inline constexpr int kEntityStore = 8;
-static_assert(kLongestEntity <= kEntityStore);
-struct StoredEntity {
-  char byte;
-  int length;
-  std::uint64_t bytes;
-};
-constexpr StoredEntity Stored(const Entity& e) {
-  std::uint64_t word = 0;
-  for (std::size_t k = 0; k < e.text.size(); ++k) {
-    const std::size_t at = std::endian::native == std::endian::little ? k : kEntityStore - 1 - k;
-    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(e.text[k])) << (8 * at);
-  }
-  return {e.byte, static_cast<int>(e.text.size()), word};
-}
-
-// Stores the entity of c, which must be the byte of one of the rows, as
-// kEntityStore bytes at `to`; returns its length. Built in where it is
-// used, each row becomes a branch that stores a constant.
-template <std::size_t N>
-[[gnu::always_inline]] inline int StoreEntity(const StoredEntity (&rows)[N], char c, char* to) {
-  for (std::size_t k = 0; k + 1 < N; ++k) {
-    if (rows[k].byte == c) {
-      std::memcpy(to, &rows[k].bytes, kEntityStore);
-      return rows[k].length;
-    }
-  }
-  std::memcpy(to, &rows[N - 1].bytes, kEntityStore);
-  return rows[N - 1].length;
-}
 
 // An alignment marker: '<' and 'R' (right) or 'C' (centre). It asks for
 // the alignment where it ends a line; anywhere else it is text, and the

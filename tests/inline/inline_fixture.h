@@ -10,6 +10,7 @@
 
 #include "support/job_stages.h"
 #include "support/test_support.h"
+#include "text/chunk.h"
 
 namespace tamsek::test {
 
@@ -21,13 +22,22 @@ inline std::string Cat(std::initializer_list<std::string_view> parts) {
   return s;
 }
 
+// The text with the slack of the chunk scans after it (zeros), as every
+// buffer the converters read has it: pass data() and the text's length.
+inline std::string WithSlack(std::string_view text) {
+  std::string s(text);
+  s.append(kReadSlack, '\0');
+  return s;
+}
+
 // What `convert` appends to a sink of exactly `room` bytes (the last kept
 // for its NUL), checking that it counts what it appended.
 template <typename Convert>
 std::string ConvertOnto(int room, std::string_view segment, Convert convert) {
   std::string buffer(static_cast<std::size_t>(room), '\0');
   ByteSink out(buffer.data(), room);
-  const int appended = convert(segment.data(), static_cast<int>(segment.size()), out);
+  const std::string padded = WithSlack(segment);
+  const int appended = convert(padded.data(), static_cast<int>(segment.size()), out);
   if (appended != out.Length())
     ADD_FAILURE() << "returned " << appended << " for " << out.Length() << " bytes appended";
   return std::string(out.Data(), static_cast<std::size_t>(out.Length()));

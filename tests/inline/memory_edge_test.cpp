@@ -1,7 +1,9 @@
-// The converters read whole blocks of sixteen bytes and may look past the
-// end of a segment. Here each segment ends just before memory that cannot
-// be read, where any such look past a page would fault, and must convert
-// as it does anywhere else.
+// The converters read whole chunks and may look up to kReadSlack bytes
+// past the end of a segment, never further (text/chunk.h). Here each
+// segment is followed by exactly that slack and then memory that cannot be
+// read, where any look further would fault; the slack holds bytes the
+// converters stop at, which must not count. Each must convert as it does
+// anywhere else.
 // POSIX only: places text at the end of a page mapped with mmap.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -15,6 +17,7 @@
 #include "inline/convert_image_link.h"
 #include "inline/escape_plain_text.h"
 #include "inline_fixture.h"
+#include "text/chunk.h"
 
 namespace tamsek {
 namespace {
@@ -33,12 +36,15 @@ class PageBeforeAGap {
   PageBeforeAGap(const PageBeforeAGap&) = delete;
   PageBeforeAGap& operator=(const PageBeforeAGap&) = delete;
 
-  // The segment placed so that the NUL after it is `before` bytes before
-  // the page's last byte.
+  // The segment placed so that kReadSlack bytes and `before` more follow
+  // it on the page, a NUL, then stops.
   const char* Place(const std::string& segment, std::size_t before = 0) {
-    char* at = base_ + size_ - 1 - before - segment.size();
+    char* at = base_ + size_ - kReadSlack - before - segment.size();
     std::memcpy(at, segment.data(), segment.size());
-    at[segment.size()] = '\0';
+    char* after = at + segment.size();
+    const char stops[] = {'<', '>', ' ', '\n', '&', '"', '\x82'};
+    for (std::size_t k = 0; k < kReadSlack + before; ++k) after[k] = stops[k % sizeof stops];
+    after[0] = '\0';
     return at;
   }
 
@@ -73,9 +79,9 @@ TEST(MemoryEdge, SegmentsEndingAtUnreadableMemoryConvertAsAnywhereElse) {
       ASSERT_EQ(AtTheEdge(memory, text, convert), test::ConvertSegmentWith(text, convert)) << length;
     }
   }
-  // Links copy and read their runs by blocks that start where the runs
-  // start, where the block after the segment lies on its page: so each is
-  // also placed at every distance from the page's end up to two blocks.
+  // Links copy and read their runs by chunks that start where the runs
+  // start: so each is also placed at every distance from the slack's end
+  // up to two chunks.
   const std::string links[] = {"<a b>",
                                "<map.gif>",
                                "<x y<p1.htm>",

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "inline_fixture.h"
 #include "support/test_support.h"
 #include "text/two_byte_char.h"
 
@@ -27,9 +28,10 @@ std::ostream& operator<<(std::ostream& os, const Segment& s) { return os << '"' 
 // starts after them.
 std::vector<Segment> Cut(const std::string& line) {
   std::vector<Segment> segments;
+  const std::string padded = test::WithSlack(line);
   size_t q = 0;
   while (q < line.size()) {
-    const Split split = SplitSegment(line.data() + q, static_cast<int>(line.size() - q));
+    const Split split = SplitSegment(padded.data() + q, static_cast<int>(line.size() - q));
     if (split.plain + split.length == 0) {
       ADD_FAILURE() << "empty segment at " << q << " of " << line;
       break;
@@ -80,7 +82,7 @@ TEST(SplitSegment, CutsLinesIntoSegments) {
 
 TEST(SplitSegment, ReadsTheLineInPlace) {
   // The rest of the line ends at its length, not at a NUL, and the text is not touched.
-  const char line[] = "ab<c<d>e\n<f>";
+  const char line[13 + kReadSlack] = "ab<c<d>e\n<f>";
   Split split = SplitSegment(line, 9);
   EXPECT_EQ(split.plain, 2);
   EXPECT_EQ(split.kind, kNestedSegment);

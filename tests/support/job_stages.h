@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "document/byte_sink.h"
 #include "document/job_buffers.h"
 #include "inline/inline_pass.h"
 #include "structure/classify_lines.h"
 #include "structure/final_pass.h"
 #include "structure/layout_pass.h"
+#include "text/byte_sink.h"
 
 namespace tamsek::test {
 
@@ -65,7 +65,7 @@ inline std::string LayoutAndFinalPage(JobBuffers& job) {
 template <typename Convert>
 std::string ConvertSegmentWith(std::string_view segment, Convert convert) {
   JobBuffers& job = SetUpJob("");
-  if (segment.size() >= sizeof job.TokenBuffer) throw std::length_error("a segment longer than a line");
+  if (segment.size() >= kTokenRoom) throw std::length_error("a segment longer than a line");
   std::memcpy(job.TokenBuffer, segment.data(), segment.size());
   ByteSink out(job.LineOutBuffer, kLineOutRoom);
   const int n = convert(job.TokenBuffer, static_cast<int>(segment.size()), out);

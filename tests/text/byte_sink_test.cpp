@@ -1,4 +1,4 @@
-#include "document/byte_sink.h"
+#include "text/byte_sink.h"
 
 #include <gtest/gtest.h>
 

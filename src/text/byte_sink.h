@@ -1,9 +1,10 @@
 // The one way output is built: bytes appended to a buffer of fixed room.
 #pragma once
 
-#include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "text/chunk.h"
 
 namespace tamsek {
 
@@ -64,20 +65,17 @@ class BasicSink {
   // Takes back what was appended after the first `length` bytes.
   void CutTo(int length) { end_ = start_ + length; }
 
-  // For a writer that stores whole blocks at the end and then counts what
-  // of them holds: where the next byte goes, and the count. Only on a sink
-  // whose room was tested for everything the writer stores, blocks and all.
-  char* End() const requires(!kTested) { return end_; }
-  void Grow(int n) requires(!kTested) { end_ += n; }
-
-  // Appends n bytes sixteen at a time, for runs of a few dozen bytes where
-  // the copy's tests would cost more than the copy: stores reach up to 15
-  // bytes past them, inside the room tested, and loads up to 15 bytes past
-  // `bytes + n`, which must be readable (see BlockReadableAt; hence no
-  // address-sanitizer checks).
-  __attribute__((no_sanitize("address"))) void AppendBlocks(const char* bytes, int n) requires(!kTested) {
-    for (int k = 0; k < n; k += 16) std::memcpy(end_ + k, bytes + k, 16);
-    end_ += n;
+  // Appends n bytes a chunk at a time, for runs of a few dozen bytes where
+  // the copy's tests would cost more than the copy: stores reach up to
+  // kStoreSlack bytes past them, inside the room tested, and loads up to
+  // kReadSlack bytes past `bytes + n`, inside their buffer (text/chunk.h).
+  void AppendChunks(const char* bytes, int n) requires(!kTested) {
+    if constexpr (kChunkedScans) {
+      for (int k = 0; k < n; k += kChunk) Chunk::Load(bytes + k).Store(end_ + k);
+      end_ += n;
+    } else {
+      Append(bytes, n);
+    }
   }
 
   // A NUL after the bytes (not counted); returns their length.
@@ -89,6 +87,8 @@ class BasicSink {
  private:
   template <bool>
   friend class BasicSink;
+  friend class ChunkMender;  // stores chunks at the end and counts what holds
+  friend class ByteMender;
 
   // Most runs are a few bytes (a word between two entities, a tag): they
   // are copied by two moves of a fixed size that overlap in the middle,
@@ -146,14 +146,23 @@ class BasicSink {
   char* last_;  // where the room's NUL goes
 };
 
-// Whether the n bytes from p (16 unless said) lie on the page of memory
-// that holds p (4 KiB, the smallest page the hosts use): a load of them can
-// then not fault when p can be read.
-inline bool BlockReadableAt(const char* p, int n = 16) {
-  return (reinterpret_cast<std::uintptr_t>(p) & 4095) <= static_cast<std::uintptr_t>(4096 - n);
-}
-
 using ByteSink = BasicSink<true>;
 using UntestedSink = BasicSink<false>;
+
+// Test the room once, write untested inside it: write(sink) is called on an
+// untested copy of `out` where `out` has `room` bytes left, the most that
+// write appends (stores past it included), and on `out` itself, every
+// append tested, where it has less. Write is called with either kind of
+// sink (a generic lambda), so one body serves both.
+template <typename Write>
+[[gnu::always_inline]] inline void WriteWithin(ByteSink& out, int room, Write write) {
+  if (out.Room() >= room) [[likely]] {
+    UntestedSink fast(out);
+    write(fast);
+    out = ByteSink(fast);
+  } else {
+    write(out);
+  }
+}
 
 }  // namespace tamsek
