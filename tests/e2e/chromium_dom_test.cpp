@@ -143,8 +143,8 @@ std::string FindChromium(std::string& why) {
   return "";
 }
 
-// The document Chromium builds from the page file.
-std::string DumpDom(const std::string& chromium, const std::string& page) {
+// The document Chromium builds from the page at `url`.
+std::string DumpDomOf(const std::string& chromium, const std::string& url) {
   TempDir profile;
   std::string command = ShellQuote(chromium) +
                         " --headless --disable-gpu --no-first-run --disable-background-networking"
@@ -152,12 +152,55 @@ std::string DumpDom(const std::string& chromium, const std::string& page) {
                         ShellQuote(profile.path());
   // Chromium's sandbox refuses to start as root.
   if (geteuid() == 0) command += " --no-sandbox";
-  command += " --dump-dom " + ShellQuote("file://" + page) + " 2>/dev/null";
+  command += " --dump-dom " + ShellQuote(url) + " 2>/dev/null";
   int status = 0;
   std::string dom = Shell(command, &status);
   EXPECT_EQ(status, 0) << command;
   return dom;
 }
+
+// The document Chromium builds from the page file.
+std::string DumpDom(const std::string& chromium, const std::string& page) {
+  return DumpDomOf(chromium, "file://" + page);
+}
+
+// The documents Chromium builds from pages served over HTTP as
+// "text/html; charset=UTF-8", as many hosts send every page, by a server on
+// the loopback that lives as long as the test needs it.
+class Utf8Server {
+ public:
+  explicit Utf8Server(const std::string& dir) {
+    WriteFile(work_ / "serve.py",
+              "import functools, http.server, sys\n"
+              "class Page(http.server.SimpleHTTPRequestHandler):\n"
+              "    def guess_type(self, path):\n"
+              "        return 'text/html; charset=UTF-8'\n"
+              "    def log_message(self, *args):\n"
+              "        pass\n"
+              "server = http.server.HTTPServer(('127.0.0.1', 0), functools.partial(Page, directory=sys.argv[1]))\n"
+              "open(sys.argv[2] + '.tmp', 'w').write(str(server.server_address[1]))\n"
+              "import os; os.rename(sys.argv[2] + '.tmp', sys.argv[2])\n"
+              "server.serve_forever()\n");
+    pid_ = Shell("python3 " + ShellQuote(work_ / "serve.py") + " " + ShellQuote(dir) + " " +
+                 ShellQuote(work_ / "port") + " >/dev/null 2>&1 & echo $!");
+    while (!pid_.empty() && pid_.back() == '\n') pid_.pop_back();
+    for (int i = 0; i < 500 && !test::FileExists(work_ / "port"); ++i) usleep(10000);
+    if (test::FileExists(work_ / "port")) port_ = ReadFile(work_ / "port");
+  }
+  ~Utf8Server() {
+    if (!pid_.empty()) Shell("kill " + pid_ + " 2>/dev/null");
+  }
+  Utf8Server(const Utf8Server&) = delete;
+  Utf8Server& operator=(const Utf8Server&) = delete;
+
+  bool Up() const { return !port_.empty(); }
+  std::string Url(const std::string& name) const { return "http://127.0.0.1:" + port_ + "/" + name; }
+
+ private:
+  TempDir work_;
+  std::string pid_;
+  std::string port_;
+};
 
 bool IsScriptAddress(std::string value) {
   std::string kept;
@@ -341,6 +384,66 @@ TEST_F(ChromiumDom, AnIndexLinksEachPageByItsNameAndTitle) {
     // A title keeps its '&' as typed, as the page's own title does.
     EXPECT_EQ(links[k].text, k == 3 ? "& <b>" : sources[k].title) << k;
   }
+}
+
+}  // namespace
+}  // namespace tamsek
+
+namespace tamsek {
+namespace {
+
+// A page written in UTF-8 and served as UTF-8 shows what the Shift-JIS page
+// shows: the same text, title and elements, and its two META lines.
+TEST_F(ChromiumDom, AUtf8PageServedAsUtf8ShowsWhatTheShiftJisPageShows) {
+  struct Case {
+    const char* what;
+    std::string source;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"the example", ReadFile(TAMSEK_SOURCE_DIR "/examples/sakura.txt"), {}},
+      {"a memo with an emoji as a reference",
+       U8(u8"花火🎉\n今夜🎉です <案内🎉<a.htm>\n"),
+       {"--from=utf-8", "--substitute=ref"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "page.txt", c.source);
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("page.txt");
+    ASSERT_NE(RunTamsek(dir.path(), args).status, 1) << c.what;
+    const Dom sjis = ReadDom(DumpDom(chromium_, dir / "page.htm"));
+    args.insert(args.begin(), "--to=utf-8");
+    ASSERT_NE(RunTamsek(dir.path(), args).status, 1) << c.what;
+    Utf8Server server(dir.path());
+    ASSERT_TRUE(server.Up()) << c.what;
+    Dom utf8 = ReadDom(DumpDomOf(chromium_, server.Url("page.htm")));
+    // Its head's two META lines, then what the Shift-JIS page holds.
+    ASSERT_GE(utf8.elements.size(), 4u) << c.what;
+    EXPECT_EQ(utf8.elements[2].name, "meta") << c.what;
+    EXPECT_EQ(AttributesOf(utf8.elements[2]),
+              (std::vector<std::string>{"http-equiv=Content-Type", "content=text/html; charset=UTF-8"}))
+        << c.what;
+    EXPECT_EQ(AttributesOf(utf8.elements[3]), (std::vector<std::string>{"name=viewport", "content=width=device-width"}))
+        << c.what;
+    utf8.elements.erase(utf8.elements.begin() + 2, utf8.elements.begin() + 4);
+    ExpectOnlyOurMarkup(utf8, c.what);
+    EXPECT_EQ(utf8.text, sjis.text) << c.what;
+    EXPECT_EQ(utf8.title, sjis.title) << c.what;
+    ASSERT_EQ(utf8.elements.size(), sjis.elements.size()) << c.what;
+    for (std::size_t k = 0; k < sjis.elements.size(); ++k) {
+      EXPECT_EQ(utf8.elements[k].name, sjis.elements[k].name) << c.what << " " << k;
+      EXPECT_EQ(AttributesOf(utf8.elements[k]), AttributesOf(sjis.elements[k])) << c.what << " " << k;
+      EXPECT_EQ(utf8.elements[k].text, sjis.elements[k].text) << c.what << " " << k;
+    }
+  }
+  // The references read as the character itself (in a page too short for
+  // its encoding to be guessed, which --meta declares).
+  TempDir dir;
+  WriteFile(dir / "page.txt", U8(u8"花火🎉\n"));
+  ASSERT_EQ(RunTamsek(dir.path(), {"-q", "--meta", "--from=utf-8", "--substitute=ref", "page.txt"}).status, 2);
+  EXPECT_EQ(ReadDom(DumpDom(chromium_, dir / "page.htm")).title, U8(u8"花火🎉"));
 }
 
 }  // namespace
