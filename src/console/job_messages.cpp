@@ -38,6 +38,7 @@ constexpr MessageForm kForms[] = {
     {JobMessage::kPageNotAPage, true, text::kNotAPage, "exists and is not a page; not replaced%4$s"},
     {JobMessage::kIndexHasSource, false, text::kIndexHasSource, "is the page of index.txt; no index written"},
     {JobMessage::kNoFolder, true, text::kNoFolder, "not a folder that can be read"},
+    {JobMessage::kCannotWatch, true, text::kCannotWatch, "cannot be watched: %4$s"},
     {JobMessage::kLineCut, false, text::kLineTooLong, "line %2$u cut at %1$u bytes"},
     {JobMessage::kTextTooLongForTags, false, text::kLayoutTooLong,
      "line %2$u: %1$u bytes of text, too long for its tags; copied as it is"},

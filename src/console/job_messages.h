@@ -22,6 +22,8 @@ enum class JobMessage {
   kIndexHasSource,
   // A name given as a folder that is none (the source's name is the folder).
   kNoFolder,
+  // A folder --watch cannot watch (the reason the host's).
+  kCannotWatch,
   // Limits of the passes: the page is still written.
   kLineCut,
   kTextTooLongForTags,

@@ -155,6 +155,18 @@ inline constexpr FixedText kSummary{
     "\x8e\xb8\x94s %u\x8c\x8f\n",
     u8"%u件を書きました 制限あり %u件 失敗 %u件\n"};
 
+// --watch: once the first conversions are done; after the name of a
+// source that is gone; when a folder cannot be watched.
+inline constexpr FixedText kWatching{
+    "\x95\xcf\x8dX\x82\xf0\x91\xd2\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb7 Ctrl+C\x82\xc5\x8fI\x97\xb9\n",
+    u8"変更を待っています Ctrl+Cで終了\n"};
+inline constexpr FixedText kSourceDeleted{
+    " \x82\xcd\x8d\xed\x8f\x9c\x82\xb3\x82\xea\x82\xdc\x82\xb5\x82\xbd htm\xcc\xa7\xb2\xd9\x82\xcd\x8e"
+    "c\x82\xb5\x82\xdc\x82\xb7\n",
+    u8" は削除されました htmﾌｧｲﾙは残します\n"};
+inline constexpr FixedText kCannotWatch{"\xb4\xd7\xb0:\x8a\xc4\x8e\x8b\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\n",
+                                        u8"ｴﾗｰ:監視できません\n"};
+
 // The browser's screen.
 // Row 0, 80 columns.
 inline constexpr FixedText kBanner{
@@ -244,6 +256,9 @@ inline constexpr const FixedText* kAll[] = {
     &kIndexHasSource,
     &kNoFolder,
     &kSummary,
+    &kWatching,
+    &kSourceDeleted,
+    &kCannotWatch,
     &kBanner,
     &kHeader,
     &kInstruction1,

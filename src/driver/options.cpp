@@ -25,6 +25,7 @@ constexpr option kLongOptions[] = {
     {"substitute", optional_argument, nullptr, kSubstitute},
     {"recursive", no_argument, nullptr, 'r'},
     {"index", no_argument, nullptr, kIndex},
+    {"watch", no_argument, nullptr, kWatch},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -152,6 +153,9 @@ bool ParseOptions(int argc, char** argv, RunOptions& options) {
         break;
       case kIndex:
         options.index = true;
+        break;
+      case kWatch:
+        options.watch = true;
         break;
       case ':':
         return UsageError("option needs a value:", OptionArgument(argc, argv, previous));

@@ -143,6 +143,31 @@ bool IsLink(const char* dosPath);
 // directory, not a dot name): `tell` gets each in the host's own encoding.
 void TellNamesWithoutDosForm(const char* dosDirectory, void (*tell)(const char* hostName, std::size_t n));
 
+// ---- Watching sources ------------------------------------------------------
+
+// A stamp of the regular file a path names that changes whenever the file
+// does: a write, a rename over it, a new file under its name. False when
+// no regular file is there.
+bool FileStamp(const char* dosPath, std::uint64_t& stamp);
+
+// From here on the program watches folders: the signals that end it (Ctrl+C,
+// SIGTERM, a closed terminal) no longer end it at once but are told by
+// WaitForChanges, so a conversion under way is finished first. False when
+// the host cannot watch.
+bool BeginWatching();
+
+// Watches one more folder (a folder watched already is taken once) for
+// text files (*.txt) and folders that are created, written, renamed or
+// removed; other files, such as the pages written, are not told. False
+// when it cannot be watched.
+bool WatchFolder(const char* dosFolder);
+
+// Waits for a change in a watched folder, then for the changes after it
+// until none has come for `settleMs` milliseconds, so that an editor's save
+// by rename, or many files at once, are one wake. True after changes;
+// false when the program is to end.
+bool WaitForChanges(int settleMs);
+
 // ---- Console and keyboard ------------------------------------------------
 
 // Shift-JIS bytes and escape sequences to the standard output, converted for

@@ -54,4 +54,21 @@ bool JoinName(const char* folder, const char* name, char (&out)[kPathRoom]) {
   return true;
 }
 
+void FolderOf(const char* name, char (&out)[kPathRoom]) {
+  long last = -1;
+  for (std::size_t i = 0; name[i] != '\0'; i += IsTwoByteChar(name + i) ? 2 : 1) {
+    if (name[i] == '\\' || name[i] == '/') last = static_cast<long>(i);
+  }
+  std::size_t keep = 0;
+  if (last < 0) {
+    keep = name[0] != '\0' && name[1] == ':' ? 2 : 0;  // "x:memo.txt"
+  } else if (last == 0 || (last == 2 && name[1] == ':')) {
+    keep = static_cast<std::size_t>(last) + 1;  // a root keeps its separator
+  } else {
+    keep = static_cast<std::size_t>(last);
+  }
+  std::memcpy(out, name, keep);
+  out[keep] = '\0';
+}
+
 }  // namespace tamsek

@@ -27,4 +27,8 @@ int FindNamesAfter(const char* dosPattern, std::uint8_t mask, const char* after,
 // False when it would not fit.
 bool JoinName(const char* folder, const char* name, char (&out)[kPathRoom]);
 
+// The folder part of a DOS name: all before its last separator ("" for
+// none; a root keeps its separator).
+void FolderOf(const char* name, char (&out)[kPathRoom]);
+
 }  // namespace tamsek

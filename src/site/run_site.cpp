@@ -6,9 +6,11 @@
 #include "document/current_directory.h"
 #include "driver/run_named_job.h"
 #include "platform/host.h"
+#include "site/find_names.h"
 #include "site/folder_set.h"
 #include "site/run_summary.h"
 #include "site/walk_tree.h"
+#include "site/watch_sources.h"
 #include "site/write_index.h"
 #include "text/two_byte_char.h"
 
@@ -18,24 +20,6 @@ namespace {
 
 // The folders a run wrote pages in, each once, for their indexes.
 FolderSet gWritten;
-
-// The folder part of a DOS name: all before its last separator ("" for none).
-void FolderOf(const char* name, char (&out)[kPathRoom]) {
-  long last = -1;
-  for (std::size_t i = 0; name[i] != '\0'; i += IsTwoByteChar(name + i) ? 2 : 1) {
-    if (name[i] == '\\' || name[i] == '/') last = static_cast<long>(i);
-  }
-  std::size_t keep = 0;
-  if (last < 0) {
-    keep = name[0] != '\0' && name[1] == ':' ? 2 : 0;  // "x:memo.txt"
-  } else if (last == 0 || (last == 2 && name[1] == ':')) {
-    keep = static_cast<std::size_t>(last) + 1;  // a root keeps its separator
-  } else {
-    keep = static_cast<std::size_t>(last);
-  }
-  std::memcpy(out, name, keep);
-  out[keep] = '\0';
-}
 
 void TellNoFolder(const char* name) {
   SetMessageNames(name, name);
@@ -53,25 +37,7 @@ class Converter final : public TreeVisitor {
     converted_ = converted_ || PageWritten(outcome);
   }
   void Unconvertible(const char* folder, const char* hostName, std::size_t n) override {
-    char shown[kPathRoom];
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < n && k + 1 < sizeof shown; ++i) {
-      const auto b = static_cast<unsigned char>(hostName[i]);
-      shown[k++] = b < 0x20 || b == 0x7F ? '?' : hostName[i];
-    }
-    host::ConsoleFlush();
-    constexpr char kStart[] = "tamsek: ";
-    constexpr char kEnd[] = ": the name has no Shift-JIS form; skipped\n";
-    host::ErrorRaw(kStart, sizeof kStart - 1);
-    if (folder[0] != '\0') {
-      char prefix[kPathRoom + 1];
-      const std::size_t f = std::strlen(folder);
-      std::memcpy(prefix, folder, f);
-      prefix[f] = '/';
-      host::ErrorOut(prefix, f + 1);
-    }
-    host::ErrorRaw(shown, k);
-    host::ErrorRaw(kEnd, sizeof kEnd - 1);
+    TellUnconvertible(folder, hostName, n);
     tally_.Add(JobOutcome::kNotWritten);
   }
   void LeaveFolder(const char* folder) override {
@@ -90,6 +56,7 @@ class Converter final : public TreeVisitor {
 }  // namespace
 
 JobOutcome RunSite(const SiteRun& run, int names, char** name) {
+  if (run.watch) return WatchSources(run, names, name);
   RunTally tally;
   JobOutcome indexes = JobOutcome::kWritten;
   gWritten.Clear();
@@ -106,7 +73,7 @@ JobOutcome RunSite(const SiteRun& run, int names, char** name) {
       }
     }
     indexes = converter.indexes();
-  } else if (run.each || run.watch) {
+  } else if (run.each) {
     for (int i = 0; i < names; ++i) {
       char dos[kPathRoom];
       const JobOutcome outcome = RunNamedJob(name[i], nullptr);

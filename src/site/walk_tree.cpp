@@ -89,4 +89,26 @@ void WalkTree(const char* folder, TreeVisitor& visitor, bool below) {
   }
 }
 
+void TellUnconvertible(const char* folder, const char* hostName, std::size_t n) {
+  char shown[kPathRoom];
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < n && k + 1 < sizeof shown; ++i) {
+    const auto b = static_cast<unsigned char>(hostName[i]);
+    shown[k++] = b < 0x20 || b == 0x7F ? '?' : hostName[i];
+  }
+  host::ConsoleFlush();
+  constexpr char kStart[] = "tamsek: ";
+  constexpr char kEnd[] = ": the name has no Shift-JIS form; skipped\n";
+  host::ErrorRaw(kStart, sizeof kStart - 1);
+  if (folder[0] != '\0') {
+    char prefix[kPathRoom + 1];
+    const std::size_t f = std::strlen(folder);
+    std::memcpy(prefix, folder, f);
+    prefix[f] = '/';
+    host::ErrorOut(prefix, f + 1);
+  }
+  host::ErrorRaw(shown, k);
+  host::ErrorRaw(kEnd, sizeof kEnd - 1);
+}
+
 }  // namespace tamsek

@@ -30,4 +30,8 @@ void WalkTree(const char* folder, TreeVisitor& visitor, bool below);
 // Whether the DOS name is a folder that can be searched.
 bool IsFolder(const char* name);
 
+// "tamsek: FOLDER/NAME: the name has no Shift-JIS form; skipped" on the
+// standard error, the name as the host has it.
+void TellUnconvertible(const char* folder, const char* hostName, std::size_t n);
+
 }  // namespace tamsek

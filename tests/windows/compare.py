@@ -229,6 +229,34 @@ def browse_both(programs, work):
     return failed
 
 
+# A whole site over the same tree: trees, indexes (docs/ keeps its
+# index.txt's page), the summary.
+SITE_RUNS = [
+    ("a tree and its indexes", ["-r", "--index", "."]),
+    ("a tree, quiet, with the character set line", ["-q", "-r", "--index", "--meta", "."]),
+    ("the working directory's index", ["--index"]),
+    ("each, then the indexes of their folders", ["--each", "--index", "memo.txt", "写真/写真1.txt", "nowhere.txt"]),
+]
+
+
+def site_both(programs, work):
+    failed = []
+    root = os.path.join(work, "site", "tree")
+    for label, args in SITE_RUNS:
+        for _ in range(3):  # as in browse_both: Wine now and then fails to start
+            results = []
+            for command in (programs.linux, programs.windows):
+                make_tree(root)
+                got = run(command, cwd=root, args=args)
+                results.append(got + (files_in(root),))
+            diff = differences(*results)
+            if not diff:
+                break
+        if diff:
+            failed.append(("site: " + label, " ".join(args).encode(), diff))
+    return failed
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--linux", default="build/tamsek")
@@ -255,14 +283,15 @@ def main(argv=None):
         cases += [reference.generate(rng) for _ in range(args.count)]
         failed = convert_both(programs, work, cases, args.jobs)
         failed += browse_both(programs, work)
+        failed += site_both(programs, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
     for label, raw, diff in failed[:10]:
         print("difference: %s\n  input: %s" % (label, reference.literal(raw)[:300]))
         print("\n".join(diff))
-    print("windows: %d documents and %d key scripts, %d differ" %
-          (len(cases), len(KEY_SCRIPTS), len(failed)))
+    print("windows: %d documents, %d key scripts and %d site runs, %d differ" %
+          (len(cases), len(KEY_SCRIPTS), len(SITE_RUNS), len(failed)))
     return 1 if failed else 0
 
 
