@@ -177,6 +177,23 @@ const std::map<std::string, Check>& OptionChecks() {
          EXPECT_EQ(RunIn(dir, {"-q", o}).status, 0) << o;
          EXPECT_NE(ReadFile(dir / "index.htm").find("Alpha"), std::string::npos) << o;
        }},
+      {"--watch",
+       [](const std::string& o) {
+         // It stays until told: converts, converts again after an edit,
+         // and ends on SIGTERM (tests/e2e/watch_test.cpp has the rest).
+         TempDir dir;
+         WriteFile(dir / "a.txt", "Alpha\n");
+         const std::string wait =
+             "for i in $(seq 1 600); do grep -q Beta a.htm 2>/dev/null && break; "
+             "[ -f a.htm ] && [ ! -f edited ] && printf 'Beta\\n' > a.txt && : > edited; "
+             "sleep 0.1; done; ";
+         const std::string script = "cd " + test::ShellQuote(dir.path()) + " && LC_ALL=C " +
+                                    test::ShellQuote(TAMSEK_BINARY) + " -q " + o + " a.txt & pid=$!; cd " +
+                                    test::ShellQuote(dir.path()) + " && " + wait +
+                                    "kill -TERM $pid; wait $pid; echo status $?";
+         EXPECT_EQ(test::Shell(script), "status 0\n") << o;
+         EXPECT_NE(ReadFile(dir / "a.htm").find("Beta"), std::string::npos) << o;
+       }},
       {"--help",
        [](const std::string& o) {
          TempDir dir;
