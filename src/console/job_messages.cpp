@@ -33,6 +33,8 @@ constexpr MessageForm kForms[] = {
     {JobMessage::kSourceNotUtf16, true, text::kSourceNotUtf16, "line %2$u, column %1$u: not UTF-16"},
     {JobMessage::kSourceUtf16, true, text::kSourceUtf16, "looks like UTF-16; try --from=utf-16"},
     {JobMessage::kPageCannotOpen, true, text::kCannotWritePage, "cannot create: %4$s"},
+    {JobMessage::kPageReplaceRefused, true, text::kDirectoryKeepsPage,
+     "cannot replace: its directory does not allow the page to be replaced (%4$s)"},
     {JobMessage::kPageWriteFailed, true, text::kPageWriteFailed, "cannot write: %4$s"},
     {JobMessage::kPageIsSource, true, text::kPageIsSource, "is the source itself; not replaced"},
     {JobMessage::kPageNotAPage, true, text::kNotAPage, "exists and is not a page; not replaced%4$s"},
@@ -106,9 +108,9 @@ const char* gOutputName = "";
 bool IsLimit(JobMessage message) { return message >= JobMessage::kLineCut; }
 
 bool NamesPage(JobMessage message) {
-  return message == JobMessage::kPageCannotOpen || message == JobMessage::kPageWriteFailed ||
-         message == JobMessage::kPageIsSource || message == JobMessage::kPageNotAPage ||
-         message == JobMessage::kIndexHasSource;
+  return message == JobMessage::kPageCannotOpen || message == JobMessage::kPageReplaceRefused ||
+         message == JobMessage::kPageWriteFailed || message == JobMessage::kPageIsSource ||
+         message == JobMessage::kPageNotAPage || message == JobMessage::kIndexHasSource;
 }
 
 // A text of the table with its arguments put in: %1$u count, %2$u line,

@@ -15,6 +15,7 @@ enum class JobMessage {
   kSourceNotUtf16,
   kSourceUtf16,
   kPageCannotOpen,
+  kPageReplaceRefused,
   kPageWriteFailed,
   kPageIsSource,
   kPageNotAPage,

@@ -84,6 +84,12 @@ inline constexpr FixedText kNameNoShiftJis{
     "\xb4\xd7\xb0:\xcc\xa7\xb2\xd9\x96\xbc\x82\xc9Shift-JIS\x82\xc9\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xaa\x82"
     "\xa0\x82\xe8\x82\xdc\x82\xb7\n",
     u8"ｴﾗｰ:ﾌｧｲﾙ名にShift-JISにない文字があります\n"};
+// A page that may be written, in a directory that does not let it be
+// replaced.
+inline constexpr FixedText kDirectoryKeepsPage{
+    "\xb4\xd7\xb0:\xc3\xde\xa8\xda\xb8\xc4\xd8\x82\xaa"
+    "htm\xcc\xa7\xb2\xd9\x82\xcc\x92u\x82\xab\x8a\xb7\x82\xa6\x82\xf0\x8b\x96\x82\xb5\x82\xdc\x82\xb9\x82\xf1\n",
+    u8"ｴﾗｰ:ﾃﾞｨﾚｸﾄﾘがhtmﾌｧｲﾙの置き換えを許しません\n"};
 // A line cut at the line limit; no colour before it.
 inline constexpr FixedText kLineTooLong{
     "\xb4\xd7\xb0:"
@@ -239,6 +245,7 @@ inline constexpr const FixedText* kAll[] = {
     &kCharacterSubstituted,
     &kLooksLikeUtf8,
     &kNameNoShiftJis,
+    &kDirectoryKeepsPage,
     &kLineTooLong,
     &kPlainTextTooLong,
     &kImageTooLong,

@@ -211,8 +211,10 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
 
   const int w = WritePage(finished, length, outputName, gOptions.to);
   if (w == kWriteCannotOpen || w == kWriteFailed) {
-    ShowMessage(w == kWriteCannotOpen ? JobMessage::kPageCannotOpen : JobMessage::kPageWriteFailed,
-                {.reason = host::FailureReason()});
+    const JobMessage message = w == kWriteFailed                   ? JobMessage::kPageWriteFailed
+                               : host::ReplaceRefusedByDirectory() ? JobMessage::kPageReplaceRefused
+                                                                   : JobMessage::kPageCannotOpen;
+    ShowMessage(message, {.reason = host::FailureReason()});
     return JobOutcome::kNotWritten;
   }
   if (!QuietMessages()) ShowReport(inputName, n, outputName, w);

@@ -78,6 +78,11 @@ void AbandonText(TextWriter& writer);
 // English words ("No such file or directory").
 const char* FailureReason();
 
+// Whether the last OpenTextWrite failed only because the page's directory
+// does not let it be replaced: the page is there and the user may write
+// it, but a page is replaced by a new file put in its place.
+bool ReplaceRefusedByDirectory();
+
 // One job looks its source and its page up several times (to read, to tell
 // them apart, to test what stands under the page's name, to write) and
 // changes nothing in between but the page, at its end. While lookups are

@@ -19,6 +19,7 @@
 namespace tamsek {
 namespace {
 
+using test::EndingMessage;
 using test::FileExists;
 using test::kCannotOpenPage;
 using test::kEnd;
@@ -172,16 +173,35 @@ class Permissions : public ::testing::Test {
   Launch launch_;
 };
 
+// A page is replaced by a new file put in its place: a directory the user
+// cannot write keeps even a page the user may write, and says so.
 TEST_F(Permissions, AReadOnlyDirectory) {
-  for (const bool pageExists : {true, false}) {
+  struct Case {
+    bool pageExists;
+    bool quiet;
+    std::string said;  // the page's path put in for %s
+  };
+  const Case cases[] = {
+      {true, false, EndingMessage(u8"ｴﾗｰ:ﾃﾞｨﾚｸﾄﾘがhtmﾌｧｲﾙの置き換えを許しません\n")},
+      {true, true,
+       "tamsek: %s: cannot replace: its directory does not allow the page to be replaced (Permission denied)\n"},
+      {false, false, kCannotOpenPage},
+      {false, true, "tamsek: %s: cannot create: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
     TempDir out;
-    if (pageExists) WriteFile(out / "memo.htm", kOldPage);
+    if (c.pageExists) WriteFile(out / "memo.htm", kOldPage);
     chmod(out.path().c_str(), 0555);
-    const auto r = RunIn(dir_.path(), {"memo.txt", out / "memo.htm"});
+    if (c.pageExists) chmod((out / "memo.htm").c_str(), 0666);
+    std::vector<std::string> args = {"memo.txt", out / "memo.htm"};
+    if (c.quiet) args.insert(args.begin(), "-q");
+    const auto r = RunIn(dir_.path(), args);
     ASSERT_TRUE(r.ran);
     EXPECT_EQ(r.exitStatus, 1) << r.output;
-    EXPECT_EQ(r.output, kCannotOpenPage);
-    if (pageExists) {
+    std::string said = c.said;
+    if (const auto at = said.find("%s"); at != std::string::npos) said.replace(at, 2, out / "memo.htm");
+    EXPECT_EQ(r.output, said) << c.pageExists << c.quiet;
+    if (c.pageExists) {
       EXPECT_EQ(ReadFile(out / "memo.htm"), kOldPage);
       EXPECT_EQ(ListDir(out.path()), std::vector<std::string>{"memo.htm"});
     } else {

@@ -117,8 +117,14 @@ void TakeOver(int fd, const struct stat& old) {
 
 }  // namespace
 
+namespace {
+// The page's directory refused the new file that was to replace it.
+bool gReplaceRefused = false;
+}  // namespace
+
 bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   Writer& writer = StartState<Writer>(room);
+  gReplaceRefused = false;
   if (EndsInSeparator(dosPath)) {
     errno = EISDIR;
     return false;
@@ -167,7 +173,10 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
       return false;
     }
     fd = CreateUnfinished(writer.tempPath);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      gReplaceRefused = target.exists && (errno == EACCES || errno == EPERM);
+      return false;
+    }
     writer.unfinished = true;
     ForgetDirectoryListing();
   }
@@ -189,6 +198,8 @@ bool OpenStandardOutput(TextWriter& room) {
   writer.direct = true;
   return writer.open;
 }
+
+bool ReplaceRefusedByDirectory() { return gReplaceRefused; }
 
 const char* FailureReason() {
   const char* reason = strerrordesc_np(errno);

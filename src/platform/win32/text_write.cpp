@@ -82,8 +82,14 @@ void DirectoryOf(const wchar_t* path, wchar_t (&dir)[kHostPathRoom]) {
 
 }  // namespace
 
+namespace {
+// The page's directory refused the new file that was to replace it.
+bool gReplaceRefused = false;
+}  // namespace
+
 bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   Writer& writer = StartState<Writer>(room);
+  gReplaceRefused = false;
   writer.tempPath[0] = '\0';
   writer.tempPath[1] = '\0';
   wchar_t finalPath[kHostPathRoom];
@@ -125,7 +131,11 @@ bool OpenTextWrite(const char* dosPath, TextWriter& room) {
   DirectoryOf(finalPath, dir);
   wchar_t tempPath[MAX_PATH + 16];
   // Makes an empty file of a new name, so no other writer can take it.
-  if (std::wcslen(dir) > MAX_PATH - 14 || GetTempFileNameW(dir, L"tmk", 0, tempPath) == 0) return false;
+  if (std::wcslen(dir) > MAX_PATH - 14) return false;
+  if (GetTempFileNameW(dir, L"tmk", 0, tempPath) == 0) {
+    gReplaceRefused = there != INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED;
+    return false;
+  }
   if (std::wcslen(tempPath) >= kHostPathRoom) {
     DeleteFileW(tempPath);
     return false;
@@ -159,6 +169,8 @@ bool OpenStandardOutput(TextWriter& room) {
 }
 
 // The system's English words for the last error, without the final stop.
+bool ReplaceRefusedByDirectory() { return gReplaceRefused; }
+
 const char* FailureReason() {
   static char text[256];
   const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(),
