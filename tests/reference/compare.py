@@ -676,7 +676,7 @@ def reencoded(raw, kind, rng):
         return raw
     text = [c for c in raw.decode("cp932", errors="replace") if agreed_character(c)]
     for _ in range(rng.randint(0, 3)):
-        text.insert(rng.randint(0, len(text)), rng.choice(["\U0001F389", "\U0001F600", "\u0915", "\ue000"]))
+        text.insert(rng.randint(0, len(text)), rng.choice(["\U0001F389", "\U0001F600", "\u0915", "\ue000", "\ue03f"]))
     text = "".join(text)
     if kind == "utf-8":
         return text.encode("utf-8")

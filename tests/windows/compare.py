@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The Windows program under Wine against the Linux program, byte for byte:
 pages, console output and exit status of the bundled example and of
-generated documents, and the console output of the browser driven through a
-pipe of keys in one tree (files left behind compared too).
+generated documents (a fifth of them once more in another encoding mode, and
+memos in UTF-8 and UTF-16, with --to=utf-8, --from and --substitute), and the
+console output of the browser driven through a pipe of keys in one tree and
+in a tree of memos in other encodings (files left behind compared too).
 
     python3 tests/windows/compare.py --linux build/tamsek \\
         --windows build-windows/tamsek.exe --count 1000 --seed 1
@@ -179,15 +181,26 @@ KEY_SCRIPTS = [
     ("the other keys", b"\x00\x52\x00\x53" + RIGHT + b"x\x08\t" + ENTER),
     ("convert without colours", DOWN * 2 + ENTER + ESC, {"NO_COLOR": ""}),
     ("convert, shown in UTF-8", DOWN * 3 + ENTER + ESC, {"TAMSEK_CONSOLE": "utf-8"}),
+    # In a tree of memos in other encodings (ENCODED_TREE).
+    ("a UTF-8 memo converted as Shift-JIS, warned of", ENTER + ESC, {}, []),
+    ("previews told by their bytes, converted to UTF-8 pages", ENTER + DOWN + ENTER + DOWN + ENTER + ESC, {},
+     ["--from=auto", "--to=utf-8", "--substitute=ref"]),
 ]
 
+# Memos in UTF-8 (a Shift-JIS character and an emoji), UTF-16 and Shift-JIS.
+ENCODED_TREE = {
+    "memo.txt": "お知らせ\n花火🎉です\n".encode("utf-8"),
+    "wide.txt": "\ufeffお知らせ\r\n本文\r\n".encode("utf-16-le"),
+    "sjis.txt": sjis("ﾒﾆｭｰ\n"),
+}
 
-def make_tree(root):
+
+def make_tree(root, tree=TREE):
     if os.path.exists(root):
         shutil.rmtree(root)
     os.makedirs(root)
     dirs = set()
-    for name, content in TREE.items():
+    for name, content in tree.items():
         path = os.path.join(root, name)
         if path.endswith("/"):
             os.makedirs(path, exist_ok=True)
@@ -212,14 +225,16 @@ def browse_both(programs, work):
     # browser lists the parent ("←") with its time.
     root = os.path.join(work, "browse", "tree")
     for label, keys, *extra in KEY_SCRIPTS:
+        env = extra[0] if extra else None
+        args = extra[1] if len(extra) > 1 else None
         # A directory a page was written to shows the time of that write:
         # when the clock's minute turned between the two runs, or Wine failed
         # to start the program (as in convert_both), they are run again.
         for _ in range(3):
             results = []
             for command in (programs.linux, programs.windows):
-                make_tree(root)
-                got = run(command, cwd=root, keys=keys, extra=extra[0] if extra else None)
+                make_tree(root, TREE if args is None else ENCODED_TREE)
+                got = run(command, cwd=root, keys=keys, args=args or (), extra=env)
                 results.append(got + (files_in(root),))
             diff = differences(*results)
             if not diff:
@@ -278,9 +293,25 @@ def main(argv=None):
                  ("example from the standard input", example, ["-", "out.htm"], example),
                  ("example in quiet mode", example, ["-q", "in.txt", "out.htm"]),
                  ("Japanese names on the command line", example, ["春の.txt", "写真.htm"]),
-                 ("a Japanese name and its page", example, ["春の.txt"])]
+                 ("a Japanese name and its page", example, ["春の.txt"]),
+                 ("example as a UTF-8 page", example, ["--to=utf-8", "in.txt", "out.htm"])]
+        memo = "お知らせ\n花火🎉です <案内🎉<a.htm>\n"
+        wide = b"\xff\xfe" + memo.replace("\n", "\r\n").encode("utf-16-le")
+        cases += [("a UTF-8 memo told by its bytes, an emoji as a reference", memo.encode("utf-8"),
+                   ["--from=auto", "--substitute=ref", "--to=utf-8", "in.txt", "out.htm"]),
+                  ("a UTF-8 memo with the geta mark, quiet", memo.encode("utf-8"),
+                   ["-q", "--from=utf-8", "--substitute", "in.txt", "out.htm"]),
+                  ("UTF-16 from the standard input", wide, ["--from=auto", "--substitute", "-", "out.htm"], wide),
+                  ("UTF-16 refused without --from", wide, ["-q", "in.txt", "out.htm"])]
         rng = random.Random(args.seed)
         cases += [reference.generate(rng) for _ in range(args.count)]
+        # A fifth of them once more in another encoding mode, as the
+        # reference check converts them.
+        other = random.Random("%d encodings" % args.seed)
+        for index, (family, raw) in enumerate(cases[-args.count:][:args.count // 5]):
+            kind, options = reference.ENCODING_MODES[index % len(reference.ENCODING_MODES)]
+            cases.append(("%s as %s %s" % (family, kind, " ".join(options)),
+                          reference.reencoded(raw, kind, other), list(options) + ["in.txt", "out.htm"]))
         failed = convert_both(programs, work, cases, args.jobs)
         failed += browse_both(programs, work)
         failed += site_both(programs, work)
