@@ -54,9 +54,9 @@ void Passes(benchmark::State& state, const char* name) {
   for (auto _ : state) {
     std::memcpy(job.DocumentBuffer, source, kDocumentCapacity);
     // As the job chains them: each pass reads the page the one before left.
-    ClassifyLines(job);
+    const LineLengthTable& lengths = ClassifyLines(job);
     const char* inlined =
-        InlinePass(job, job.DocumentBuffer, job.WorkBuffer) >= 0 ? job.WorkBuffer : job.DocumentBuffer;
+        InlinePass(job, lengths, job.DocumentBuffer, job.WorkBuffer) >= 0 ? job.WorkBuffer : job.DocumentBuffer;
     char* laidOut = inlined == job.WorkBuffer ? job.DocumentBuffer : job.WorkBuffer;
     LayoutPass(job, inlined, laidOut);
     char* finished = laidOut == job.WorkBuffer ? job.DocumentBuffer : job.WorkBuffer;

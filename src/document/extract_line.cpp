@@ -30,7 +30,7 @@ int ExtractLine(JobBuffers& job, const char* text, int position) {
   char* line = job.LineBuffer;
   // Neither a newline nor a NUL can be the second byte of a two-byte
   // character, so the first of them ends the line wherever the pairs fall:
-  // a line that fits is one block copy.
+  // a line that fits is one copy.
   const char* end = FindNewlineOrEnd(src);
   const int len = static_cast<int>(end - src);
   if (len < kLineCapacity) {

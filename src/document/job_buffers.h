@@ -70,6 +70,14 @@ inline constexpr int kLineLengthsRoom = kHighestLine + 2;  // lines 0 to 1025, t
 
 inline constexpr std::size_t kMemoryPage = 4096;
 
+// The bytes line i of DocumentBuffer took (newline included), as the line
+// classification found them, then 0; 0 too for a piece of a line cut at the
+// line capacity, which the inline pass extracts again for its message. Only
+// the lines the inline pass keeps under the usual limits have an entry, so
+// the table and the head of LineKinds after it share a memory page: a job
+// touches no memory page more for it (checked below).
+using LineLengthTable = std::int16_t[kLineLengthsRoom];
+
 // The buffers the chunk scans read hold kReadSlack bytes of their own after
 // their room (text/chunk.h): no load reaches into the next buffer.
 struct JobBuffers {
@@ -81,19 +89,26 @@ struct JobBuffers {
   TAMSEK_BUFFER_GUARD(guard2)
   char LineOutBuffer[kLineOutRoom];
   TAMSEK_BUFFER_GUARD(guard3)
-  // The bytes line i of DocumentBuffer took (newline included), as the line
-  // classification found them, then 0; 0 too for a piece of a line cut at
-  // the line capacity, which the inline pass extracts again for its message.
-  // Only the lines the inline pass keeps under the usual limits have an
-  // entry, so the table and the head of LineKinds after it share a page of
-  // memory: a job touches no page more for it.
-  std::int16_t LineLengths[kLineLengthsRoom];
+  // The line classification's table of lengths (LineLengthTable), which
+  // it returns for the inline pass.
+  LineLengthTable LineLengths;
   TAMSEK_BUFFER_GUARD(guard4)
   char LineKinds[kLineKindsRoom];  // a kind letter a line (structure/line_kinds.h), then 0
   TAMSEK_BUFFER_GUARD(guard5)
   char TokenBuffer[kTokenRoom + kReadSlack];
   TAMSEK_BUFFER_GUARD(guard6)
 };
+
+// What the speed of a job rests on in where its buffers lie. The instance
+// starts a memory page, and so does each page buffer: a text of n bytes
+// takes as few memory pages as it can.
+static_assert(alignof(JobBuffers) == kMemoryPage);
+static_assert(offsetof(JobBuffers, DocumentBuffer) == 0 && offsetof(JobBuffers, WorkBuffer) % kMemoryPage == 0);
+// The table of line lengths lies on the memory page that holds the head of
+// LineKinds, which every job touches.
+static_assert(offsetof(JobBuffers, LineLengths) / kMemoryPage ==
+                  (offsetof(JobBuffers, LineLengths) + sizeof(LineLengthTable) - 1) / kMemoryPage &&
+              offsetof(JobBuffers, LineLengths) / kMemoryPage == offsetof(JobBuffers, LineKinds) / kMemoryPage);
 
 // The one instance of the run.
 JobBuffers& Job();

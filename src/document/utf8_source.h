@@ -16,8 +16,8 @@ struct Utf8Stop {
   char32_t character = 0;
 };
 
-// The Shift-JIS bytes a UTF-8 text takes, counted a block at a time (a
-// character may fall across two blocks), for the size a message gives: a
+// The Shift-JIS bytes a UTF-8 text takes, counted a piece at a time (a
+// character may fall across two pieces), for the size a message gives: a
 // byte order mark first counts nothing, half-width katakana one byte, every
 // other character beyond ASCII two.
 class ShiftJisLength {

@@ -1,3 +1,29 @@
+// A conversion job: one source text to one page, in stages that run in
+// this order (the buffers are those of document/job_buffers.h; each pass
+// reads the page buffer the one before it wrote and writes the other, so no
+// page is copied back in between):
+//
+//   LoadJobSource  the source file -> DocumentBuffer: Shift-JIS text and a
+//                  NUL (CRs dropped, up to a 0x1A; a UTF-8 or UTF-16 source
+//                  converted, WorkBuffer as scratch)
+//   ClassifyLines  DocumentBuffer -> LineKinds (a kind letter a line, then
+//                  0) and the table of line lengths it returns
+//   InlinePass     DocumentBuffer, LineKinds, the line lengths -> WorkBuffer:
+//                  every segment converted (escaped text, images, links)
+//   LayoutPass     WorkBuffer, LineKinds -> DocumentBuffer: each line in the
+//                  tags of its kind, the page head and the closing line
+//   FinalPass      DocumentBuffer, LineKinds -> WorkBuffer: tabs outside
+//                  blocks expanded, leftover markers escaped, lines ended
+//   InsertMeta     (--meta) the finished page, in place
+//   WritePage      the finished page -> the page file (converted on the way
+//                  for --to=utf-8)
+//
+// LineKinds is the classification's: after it only the layout pass changes
+// it, and only to make the entry after a line kVoidLine where that line
+// takes the blank line after it into its own tags. LineBuffer holds a line
+// cut at the line capacity for whichever pass meets it; LineOutBuffer is a
+// line the final pass finishes on its own. The passes scan by chunks
+// (text/chunk.h), the markup's conventions are text/markup_rules.h.
 #include "driver/run_job.h"
 
 #include <algorithm>
@@ -135,8 +161,8 @@ int ConvertTitle(const char* inputName, char* out, int room) {
     std::memset(text + kept, 0, static_cast<std::size_t>(n + 1 - kept));
     n = kept;
   }
-  ClassifyLines(job);
-  const int inlineLength = InlinePass(job, job.DocumentBuffer, job.WorkBuffer);
+  const LineLengthTable& lengths = ClassifyLines(job);
+  const int inlineLength = InlinePass(job, lengths, job.DocumentBuffer, job.WorkBuffer);
   char* laidOut = OtherPage(job, job.WorkBuffer);
   const int laidOutLength = LayoutPass(job, job.WorkBuffer, laidOut);
   char* finished = OtherPage(job, laidOut);
@@ -191,8 +217,8 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
 
   // Each pass reads the page the one before it left and writes the other
   // page buffer, so no page is copied back in between.
-  ClassifyLines(job);
-  const int inlineLength = InlinePass(job, job.DocumentBuffer, job.WorkBuffer);
+  const LineLengthTable& lengths = ClassifyLines(job);
+  const int inlineLength = InlinePass(job, lengths, job.DocumentBuffer, job.WorkBuffer);
   const char* inlined = job.WorkBuffer;
   char* laidOut = OtherPage(job, inlined);
   const int laidOutLength = LayoutPass(job, inlined, laidOut);

@@ -73,7 +73,7 @@ static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
 // The pass calls its converters a few hundred times a page, each on a
 // few dozen bytes, where a call's set-up costs as much as the work: they
 // are built into it (flatten). Messages stay out of line (cold).
-[[gnu::flatten]] int InlinePass(JobBuffers& job, const char* source, char* page) {
+[[gnu::flatten]] int InlinePass(JobBuffers& job, const LineLengthTable& lengths, const char* source, char* page) {
   page[0] = '\0';
   const JobLimits& limits = Limits();
   ByteSink out(page, kPageRoom);
@@ -83,7 +83,7 @@ static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
     // by this job's classification of the same text, so the table needs no
     // clearing between jobs. Lines past the table (--large) are found here.
     const char* line = source + position;
-    int n = i < kLineLengthsRoom ? job.LineLengths[i] : 0;
+    int n = i < kLineLengthsRoom ? lengths[i] : 0;
     if (n == 0) n = NextLine(job, source, position, line);
     if (n == 0) break;
     position += n;

@@ -14,8 +14,8 @@ namespace tamsek {
 // pass ends with a message and the page is the text at `source` with only
 // its brackets escaped (an alignment marker at the end of a line stays): no
 // images, no anchors, but no tag of the source either.
-// `source` is DocumentBuffer after the line classification, whose
-// LineLengths the pass uses (a 0 entry is found again).
-int InlinePass(JobBuffers& job, const char* source, char* page);
+// `source` is DocumentBuffer after the line classification, and `lengths`
+// what the classification returned for it (a 0 entry is found again).
+int InlinePass(JobBuffers& job, const LineLengthTable& lengths, const char* source, char* page);
 
 }  // namespace tamsek

@@ -19,7 +19,7 @@ void CutAtEnd(TextInput& input) {
   }
 }
 
-int ReadEveryByte(TextInput& input, int handle, ReadBlock read, char* dst, int max) {
+int ReadEveryByte(TextInput& input, int handle, ReadBytes read, char* dst, int max) {
   int n = std::min(max, input.len - input.pos);
   std::memcpy(dst, input.buffer + input.pos, static_cast<std::size_t>(n));
   input.pos += n;
@@ -36,8 +36,8 @@ int ReadEveryByte(TextInput& input, int handle, ReadBlock read, char* dst, int m
 
 }  // namespace
 
-int PeekTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int max) {
-  max = std::min(max, kTextBlock);
+int PeekTextMode(TextInput& input, int handle, ReadBytes read, char* dst, int max) {
+  max = std::min(max, kTextBufferSize);
   while (input.len < max && !input.ended) {
     const int got = read(handle, input.buffer + input.len, max - input.len);
     if (got <= 0) {
@@ -53,7 +53,7 @@ int PeekTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int ma
   return n;
 }
 
-int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int max) {
+int ReadTextMode(TextInput& input, int handle, ReadBytes read, char* dst, int max) {
   if (input.peeked) {
     input.peeked = false;
     if (!input.everyByte) CutAtEnd(input);
@@ -67,8 +67,8 @@ int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int ma
       // the rest of a file no more than twice that (its lines may all end
       // in CR LF) is read whole, with a byte more, so that the read that
       // comes short of it tells the end and no read is needed to ask.
-      int want = std::min(kTextBlock, max - n);
-      if (input.sized && input.left >= 0 && input.left < kTextBlock && input.left + 1 <= 2LL * (max - n)) {
+      int want = std::min(kTextBufferSize, max - n);
+      if (input.sized && input.left >= 0 && input.left < kTextBufferSize && input.left + 1 <= 2LL * (max - n)) {
         want = static_cast<int>(input.left + 1);
       }
       const int got = read(handle, input.buffer, want);
@@ -125,14 +125,14 @@ int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int ma
   return n;
 }
 
-bool FlushTextMode(TextOutput& output, int handle, WriteBlock write) {
+bool FlushTextMode(TextOutput& output, int handle, WriteBytes write) {
   if (output.failed) return false;
   if (!write(handle, output.buffer, static_cast<std::size_t>(output.used))) output.failed = true;
   output.used = 0;
   return !output.failed;
 }
 
-bool WriteTextMode(TextOutput& output, int handle, WriteBlock write, const char* src, int n) {
+bool WriteTextMode(TextOutput& output, int handle, WriteBytes write, const char* src, int n) {
   const char* const end = src + n;
   // Lines are a few dozen bytes: 32 bytes are moved at a time, and a piece
   // with a LF is cut there, where a search and a copy for each line would
@@ -140,10 +140,10 @@ bool WriteTextMode(TextOutput& output, int handle, WriteBlock write, const char*
   // for it and the bytes up to its LF count. (The plain form copies by
   // runs, below.)
   while (kChunkedScans && end - src >= 32) {
-    if (kTextBlock - output.used < 34 && !FlushTextMode(output, handle, write)) return false;
+    if (kTextBufferSize - output.used < 34 && !FlushTextMode(output, handle, write)) return false;
     unsigned char* o = output.buffer + output.used;
-    unsigned char* const full = output.buffer + kTextBlock - 34;  // the last place 32 bytes and a CR LF still fit
-    const char* const last = end - 32;                            // the last 32 bytes of the text
+    unsigned char* const full = output.buffer + kTextBufferSize - 34;  // the last place 32 bytes and a CR LF still fit
+    const char* const last = end - 32;                                 // the last 32 bytes of the text
     do {
       const Chunk low = Chunk::Load(src);
       const Chunk high = Chunk::Load(src + kChunk);
@@ -164,18 +164,18 @@ bool WriteTextMode(TextOutput& output, int handle, WriteBlock write, const char*
     output.used = static_cast<int>(o - output.buffer);
   }
   while (src < end) {
-    // Everything up to the next LF goes in as one block; the LF as CR LF.
+    // Everything up to the next LF goes in as one run; the LF as CR LF.
     const char* lf = static_cast<const char*>(std::memchr(src, '\n', static_cast<std::size_t>(end - src)));
     const char* stop = lf != nullptr ? lf : end;
     while (src < stop) {
-      if (output.used == kTextBlock && !FlushTextMode(output, handle, write)) return false;
-      const int run = std::min(static_cast<int>(stop - src), kTextBlock - output.used);
+      if (output.used == kTextBufferSize && !FlushTextMode(output, handle, write)) return false;
+      const int run = std::min(static_cast<int>(stop - src), kTextBufferSize - output.used);
       std::memcpy(output.buffer + output.used, src, static_cast<std::size_t>(run));
       output.used += run;
       src += run;
     }
     if (lf == nullptr) break;
-    if (output.used + 2 > kTextBlock && !FlushTextMode(output, handle, write)) return false;
+    if (output.used + 2 > kTextBufferSize && !FlushTextMode(output, handle, write)) return false;
     output.buffer[output.used++] = '\r';
     output.buffer[output.used++] = '\n';
     ++src;

@@ -1,13 +1,13 @@
 // Text mode as DOS files have it, for every host: a text ends at its first
 // 0x1A and reads without its CRs, and a LF is written as CR LF. The host
-// brings the handle and its own read or write of a block.
+// brings the handle and its own read or write of bytes.
 #pragma once
 
 #include <cstddef>
 
 namespace tamsek::host {
 
-inline constexpr int kTextBlock = 16384;
+inline constexpr int kTextBufferSize = 16384;
 
 // What has been read of a text and not yet handed out. All zero: nothing yet.
 struct TextInput {
@@ -22,35 +22,35 @@ struct TextInput {
   bool everyByte = false;
   // The buffer holds bytes peeked at, not yet looked at for a 0x1A.
   bool peeked = false;
-  unsigned char buffer[kTextBlock];
+  unsigned char buffer[kTextBufferSize];
 };
 
 // The host's read of up to `want` bytes: how many came, 0 or less at the end
 // or on a failure.
-using ReadBlock = int (*)(int handle, unsigned char* into, int want);
+using ReadBytes = int (*)(int handle, unsigned char* into, int want);
 
 // Up to max bytes of the text into dst; fewer only at its end.
-int ReadTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int max);
+int ReadTextMode(TextInput& input, int handle, ReadBytes read, char* dst, int max);
 
-// Before the first ReadTextMode: up to max bytes (at most kTextBlock) of
+// Before the first ReadTextMode: up to max bytes (at most kTextBufferSize) of
 // the file's start as they stand, kept for the reads that follow; fewer
 // only in a shorter file.
-int PeekTextMode(TextInput& input, int handle, ReadBlock read, char* dst, int max);
+int PeekTextMode(TextInput& input, int handle, ReadBytes read, char* dst, int max);
 
 // What has been written and not yet handed to the host. All zero: empty.
 struct TextOutput {
   bool failed = false;  // a write failed: everything after it fails too
   int used = 0;
-  unsigned char buffer[kTextBlock];
+  unsigned char buffer[kTextBufferSize];
 };
 
-// The host's write of a whole block: false when it failed.
-using WriteBlock = bool (*)(int handle, const void* bytes, std::size_t n);
+// The host's write of all the bytes given: false when it failed.
+using WriteBytes = bool (*)(int handle, const void* bytes, std::size_t n);
 
 // Hands what is buffered to the host; false once a write has failed.
-bool FlushTextMode(TextOutput& output, int handle, WriteBlock write);
+bool FlushTextMode(TextOutput& output, int handle, WriteBytes write);
 
 // n bytes of text, each LF as CR LF; false once a write has failed.
-bool WriteTextMode(TextOutput& output, int handle, WriteBlock write, const char* src, int n);
+bool WriteTextMode(TextOutput& output, int handle, WriteBytes write, const char* src, int n);
 
 }  // namespace tamsek::host

@@ -10,7 +10,7 @@
 namespace tamsek {
 
 // Out of line, as the layout pass (there), for the registers of its loop.
-[[gnu::noinline]] void ClassifyLines(JobBuffers& job) {
+[[gnu::noinline]] const LineLengthTable& ClassifyLines(JobBuffers& job) {
   char* kinds = job.LineKinds;
   LinesAbove above;
   int lines = 0;
@@ -50,6 +50,7 @@ namespace tamsek {
 
   kinds[0] = kTitleLine;
   kinds[lines] = kEndOfKinds;
+  return job.LineLengths;
 }
 
 }  // namespace tamsek

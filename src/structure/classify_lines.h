@@ -4,9 +4,9 @@
 
 namespace tamsek {
 
-// Gives every line of DocumentBuffer its kind letter in LineKinds and, as
-// far as the table goes, its length in LineLengths, 0 after the last;
-// changes no text.
-void ClassifyLines(JobBuffers& job);
+// Gives every line of DocumentBuffer its kind letter in LineKinds and
+// returns the length of each, as far as the table goes, 0 after the last
+// (the inline pass walks the same lines by them); changes no text.
+const LineLengthTable& ClassifyLines(JobBuffers& job);
 
 }  // namespace tamsek

@@ -88,7 +88,7 @@ SizedRead ReadSized(const std::string& bytes, long long sizeAtOpen, int ask) {
   input = TextInput{};
   input.sized = true;
   input.left = sizeAtOpen;
-  static char part[kTextBlock];
+  static char part[kTextBufferSize];
   SizedRead r;
   for (int n; (n = ReadTextMode(input, 0, ReadCounted, part, ask)) > 0;)
     r.text.append(part, static_cast<std::size_t>(n));
@@ -157,7 +157,7 @@ TEST(TextMode, WriteTurnsEveryLfIntoCrLfAcrossBufferEdges) {
   // Long enough to fill the buffer many times, with LFs at every offset.
   std::string text;
   std::string expected;
-  for (int i = 0; text.size() < 5 * static_cast<std::size_t>(kTextBlock); ++i) {
+  for (int i = 0; text.size() < 5 * static_cast<std::size_t>(kTextBufferSize); ++i) {
     const std::string line(static_cast<std::size_t>(i % 37), static_cast<char>('a' + i % 26));
     text += line + "\n";
     expected += line + "\r\n";
@@ -178,9 +178,9 @@ TEST(TextMode, AFailedWriteFailsEverythingAfterIt) {
   static TextOutput output;
   output = TextOutput{};
   gWritten.clear();
-  const std::string text(static_cast<std::size_t>(kTextBlock), 'x');
+  const std::string text(static_cast<std::size_t>(kTextBufferSize), 'x');
   gWritesFail = true;
-  EXPECT_FALSE(WriteTextMode(output, 0, WriteFake, text.data(), kTextBlock + 0) &&
+  EXPECT_FALSE(WriteTextMode(output, 0, WriteFake, text.data(), kTextBufferSize + 0) &&
                WriteTextMode(output, 0, WriteFake, "y\n", 2));
   gWritesFail = false;
   EXPECT_FALSE(WriteTextMode(output, 0, WriteFake, "z\n", 2));

@@ -22,8 +22,8 @@ using test::kHeadEnd;
 // The four passes on `document`, as a job runs them.
 std::string Page(const std::string& document) {
   JobBuffers& job = test::SetUp(document);
-  ClassifyLines(job);
-  InlinePass(job, job.DocumentBuffer, job.WorkBuffer);
+  const LineLengthTable& lengths = ClassifyLines(job);
+  InlinePass(job, lengths, job.DocumentBuffer, job.WorkBuffer);
   LayoutPass(job, job.WorkBuffer, job.DocumentBuffer);
   const int n = FinalPass(job, job.DocumentBuffer, job.WorkBuffer);
   return std::string(job.WorkBuffer, static_cast<std::size_t>(n));

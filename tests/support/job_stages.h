@@ -31,10 +31,11 @@ inline JobBuffers& SetUpJob(std::string_view document, std::string_view kinds = 
   return job;
 }
 
-// The inline pass from DocumentBuffer into WorkBuffer: the page, or the
-// unconverted text when the pass ended early.
+// The inline pass from DocumentBuffer into WorkBuffer, with the job's table
+// of line lengths as it stands (all 0 after SetUpJob: every line is found
+// again): the page, or the unconverted text when the pass ended early.
 inline std::string InlinePage(JobBuffers& job) {
-  const int n = InlinePass(job, job.DocumentBuffer, job.WorkBuffer);
+  const int n = InlinePass(job, job.LineLengths, job.DocumentBuffer, job.WorkBuffer);
   return n >= 0 ? std::string(job.WorkBuffer, static_cast<std::size_t>(n)) : std::string(job.DocumentBuffer);
 }
 

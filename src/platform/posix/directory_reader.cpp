@@ -21,19 +21,19 @@ DirectoryReader::DirectoryReader(int fd) : fd_(fd) { lseek(fd_, 0, SEEK_SET); }
 DirectoryReader::DirectoryReader(int fd, unsigned char* keep, std::size_t room)
     : fd_(fd), keep_(keep), keepRoom_(room) {}
 
-DirectoryReader::Block DirectoryReader::NextBlock() {
-  if (fd_ < 0) return Block{nullptr, nullptr};
-  // A block goes where it is kept while a whole one fits there.
+DirectoryReader::Records DirectoryReader::NextRecords() {
+  if (fd_ < 0) return Records{nullptr, nullptr};
+  // A read goes where it is kept while a whole one fits there.
   unsigned char* into = gBuffer.bytes;
   if (keep_ != nullptr && keptAll_ && keepRoom_ - kept_ >= sizeof gBuffer.bytes) into = keep_ + kept_;
   const long got = syscall(SYS_getdents64, fd_, into, sizeof gBuffer.bytes);
-  if (got <= 0) return Block{nullptr, nullptr};
+  if (got <= 0) return Records{nullptr, nullptr};
   if (into == gBuffer.bytes) {
     keptAll_ = false;
   } else {
     kept_ += static_cast<std::size_t>(got);
   }
-  return Block{into, into + got};
+  return Records{into, into + got};
 }
 
 bool DirectoryReader::AppendRecord(unsigned char* keep, std::size_t room, std::size_t& used, const char* name,

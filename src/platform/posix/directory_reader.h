@@ -13,7 +13,7 @@ class DirectoryReader {
   // Reads the directory open on fd from its start; the caller keeps fd.
   explicit DirectoryReader(int fd);
   // The directory just opened on fd, which is at its start already, the
-  // records kept one block after another in `keep` (room bytes) for as
+  // records kept one read after another in `keep` (room bytes) for as
   // long as they fit there.
   DirectoryReader(int fd, unsigned char* keep, std::size_t room);
   DirectoryReader(const DirectoryReader&) = delete;
@@ -30,26 +30,26 @@ class DirectoryReader {
   // The next entry ("." and ".." included); false at the end or on an error.
   bool Next(Entry& entry) {
     if (at_ == end_) {
-      const Block block = NextBlock();
-      if (block.begin == block.end) return false;
-      at_ = block.begin;
-      end_ = block.end;
+      const Records read = NextRecords();
+      if (read.begin == read.end) return false;
+      at_ = read.begin;
+      end_ = read.end;
     }
     entry = EntryAt(at_);
     at_ += RecordLength(at_);
     return true;
   }
 
-  // The records as the kernel gives them, a block at a time, for a loop
+  // The records as the kernel gives them, a read at a time, for a loop
   // that runs over every name of a large directory: records from begin to
   // end, stepped by RecordLength, read by EntryAt; empty at the end.
-  struct Block {
+  struct Records {
     const unsigned char* begin;
     const unsigned char* end;
   };
-  Block NextBlock();
+  Records NextRecords();
 
-  // The bytes of records kept so far, and whether every block read so far
+  // The bytes of records kept so far, and whether every read so far
   // is among them.
   std::size_t Kept() const { return kept_; }
   bool KeptAll() const { return keptAll_; }

@@ -150,8 +150,8 @@ bool FirstMatch(const PassSource& source, const DirectoryStamp& stamp, const str
   }
   const PassRoom keep = KeepingRoom();
   DirectoryReader reader(source.fd, keep.bytes, keep.room);
-  for (DirectoryReader::Block block = reader.NextBlock(); block.begin != block.end; block = reader.NextBlock()) {
-    match(block.begin, block.end);
+  for (DirectoryReader::Records read = reader.NextRecords(); read.begin != read.end; read = reader.NextRecords()) {
+    match(read.begin, read.end);
   }
   KeepPass(st, stamp, reader.Kept(), reader.KeptAll(), gLookupJob);
   return found;

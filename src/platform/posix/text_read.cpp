@@ -24,7 +24,7 @@ struct Reader {
   TextInput text;
 };
 
-int ReadBlockOf(int fd, unsigned char* into, int want) {
+int ReadBytesOf(int fd, unsigned char* into, int want) {
   ssize_t got;
   do {
     got = read(fd, into, static_cast<std::size_t>(want));
@@ -75,13 +75,13 @@ bool OpenStandardInput(TextReader& room) {
 int ReadText(TextReader& room, char* dst, int max) {
   Reader& reader = StateOf<Reader>(room);
   if (!reader.open) return 0;
-  return ReadTextMode(reader.text, reader.handle, ReadBlockOf, dst, max);
+  return ReadTextMode(reader.text, reader.handle, ReadBytesOf, dst, max);
 }
 
 int PeekText(TextReader& room, char* dst, int max) {
   Reader& reader = StateOf<Reader>(room);
   if (!reader.open) return 0;
-  return PeekTextMode(reader.text, reader.handle, ReadBlockOf, dst, max < 4 ? max : 4);
+  return PeekTextMode(reader.text, reader.handle, ReadBytesOf, dst, max < 4 ? max : 4);
 }
 
 void ReadEveryByte(TextReader& room) { StateOf<Reader>(room).text.everyByte = true; }

@@ -19,7 +19,7 @@ struct Reader {
   TextInput text;
 };
 
-int ReadBlockOf(int handle, unsigned char* into, int want) {
+int ReadBytesOf(int handle, unsigned char* into, int want) {
   DWORD got = 0;
   if (!ReadFile(ToHandle(handle), into, static_cast<DWORD>(want), &got, nullptr)) return -1;
   return static_cast<int>(got);
@@ -60,12 +60,12 @@ bool OpenStandardInput(TextReader& room) {
 
 int ReadText(TextReader& room, char* dst, int max) {
   Reader& reader = StateOf<Reader>(room);
-  return ReadTextMode(reader.text, reader.handle, ReadBlockOf, dst, max);
+  return ReadTextMode(reader.text, reader.handle, ReadBytesOf, dst, max);
 }
 
 int PeekText(TextReader& room, char* dst, int max) {
   Reader& reader = StateOf<Reader>(room);
-  return PeekTextMode(reader.text, reader.handle, ReadBlockOf, dst, max < 4 ? max : 4);
+  return PeekTextMode(reader.text, reader.handle, ReadBytesOf, dst, max < 4 ? max : 4);
 }
 
 void ReadEveryByte(TextReader& room) { StateOf<Reader>(room).text.everyByte = true; }
