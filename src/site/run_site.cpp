@@ -61,6 +61,17 @@ JobOutcome RunSite(const SiteRun& run, int names, char** name) {
   JobOutcome indexes = JobOutcome::kWritten;
   gWritten.Clear();
 
+  // A source named, as --each takes it; its folder's index comes after all.
+  const auto convertNamed = [&](const char* named) {
+    char dos[kPathRoom];
+    const JobOutcome outcome = RunNamedJob(named, nullptr);
+    tally.Add(outcome);
+    if (run.index && PageWritten(outcome) && host::ArgumentToDos(named, dos, kPathRoom) && !IsStandardStream(dos)) {
+      char folder[kPathRoom];
+      FolderOf(dos, folder);
+      gWritten.Add(folder);
+    }
+  };
   if (run.recursive) {
     Converter converter(run, tally);
     for (int i = 0; i < names; ++i) {
@@ -68,37 +79,30 @@ JobOutcome RunSite(const SiteRun& run, int names, char** name) {
       if (host::ArgumentToDos(name[i], folder, kPathRoom) && IsFolder(folder)) {
         WalkTree(folder, converter, true);
       } else {
-        // A source among the trees is converted as --each would.
-        tally.Add(RunNamedJob(name[i], nullptr));
+        convertNamed(name[i]);
       }
     }
     indexes = converter.indexes();
   } else if (run.each) {
-    for (int i = 0; i < names; ++i) {
-      char dos[kPathRoom];
-      const JobOutcome outcome = RunNamedJob(name[i], nullptr);
-      tally.Add(outcome);
-      if (run.index && PageWritten(outcome) && host::ArgumentToDos(name[i], dos, kPathRoom) && !IsStandardStream(dos)) {
-        char folder[kPathRoom];
-        FolderOf(dos, folder);
-        gWritten.Add(folder);
-      }
-    }
-    for (int k = 0; k < gWritten.Count(); ++k) {
-      indexes = WorseOf(indexes, WriteIndex(gWritten.At(k), {}));
-    }
+    for (int i = 0; i < names; ++i) convertNamed(name[i]);
   } else if (run.index) {
     // The folders named, or the working directory.
     for (int i = 0; i < (names > 0 ? names : 1); ++i) {
       char folder[kPathRoom] = "";
-      if (names > 0 && (!host::ArgumentToDos(name[i], folder, kPathRoom) || !IsFolder(folder))) {
-        TellNoFolder(names > 0 && folder[0] != '\0' ? folder : name[i]);
+      if (names > 0 && !host::ArgumentToDos(name[i], folder, kPathRoom)) {
+        RunNamedJob(name[i], nullptr);  // a name without a Shift-JIS form says so as a job does
+        indexes = JobOutcome::kNotWritten;
+        continue;
+      }
+      if (names > 0 && !IsFolder(folder)) {
+        TellNoFolder(folder);
         indexes = JobOutcome::kNotWritten;
         continue;
       }
       indexes = WorseOf(indexes, WriteIndex(folder, {}));
     }
   }
+  for (int k = 0; k < gWritten.Count(); ++k) indexes = WorseOf(indexes, WriteIndex(gWritten.At(k), {}));
   if ((run.each || run.recursive) && tally.Jobs() > 1) ShowSummary(tally);
   return WorseOf(tally.worst, indexes);
 }

@@ -144,7 +144,7 @@ void Round(const SiteRun& run, int names, char** name) {
       if (gWatch.round == 1) RunJob(nullptr, nullptr);  // told as a name that does not fit
       continue;
     }
-    if (run.recursive || IsFolder(dos)) {
+    if (IsFolder(dos)) {
       WalkTree(dos, watcher, run.recursive);
       continue;
     }

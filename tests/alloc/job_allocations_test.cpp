@@ -25,6 +25,8 @@
 #include "driver/run_job.h"
 #include "platform/host.h"
 #include "program/run_program.h"
+#include "site/run_site.h"
+#include "site/write_index.h"
 #include "support/test_support.h"
 
 #if defined(__has_feature)
@@ -358,6 +360,40 @@ TEST_F(JobAllocations, TheProgramFromStartUp) {
   close(savedOut);
   close(savedErr);
   ASSERT_EQ(chdir(cwd), 0);
+}
+
+TEST_F(JobAllocations, IndexesAndTrees) {
+  // What a watch does on each change: a walk, its conversions and the
+  // indexes, over many sources and several index pages.
+  mkdir((dir_ / "site").c_str(), 0755);
+  mkdir((dir_ / "site/sub").c_str(), 0755);
+  for (int i = 0; i < 300; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "site/m%04d.txt", i);
+    WriteFile(dir_ / name, "Title " + std::to_string(i) + std::string(40, 'x') + "\n");
+  }
+  WriteFile(dir_ / "site/sub/a.txt", "A\n");
+  WriteFile(dir_ / "site/empty.txt", "");
+  char tree[] = "site";
+  char* names[] = {tree};
+  // The first round sets up what the host sets up once (the time zone of
+  // the search's dates); the rounds after it, as a watch's after changes,
+  // allocate nothing.
+  for (int round = 0; round < 2; ++round) {
+    if (round > 0) {
+      WriteFile(dir_ / "site/m0001.txt", "Edited " + std::to_string(round) + "\n");
+      WriteFile(dir_ / ("site/sub/new" + std::to_string(round) + ".txt"), "New\n");
+    }
+    gAllocations = 0;
+    gCounting = round > 0;
+    const JobOutcome outcome = RunSite({.recursive = true, .index = true}, 1, names);
+    const JobOutcome index = WriteIndex("site", {});
+    gCounting = false;
+    EXPECT_EQ(outcome, JobOutcome::kNotWritten) << "the empty source";
+    EXPECT_EQ(index, JobOutcome::kWritten);
+    EXPECT_EQ(gAllocations, 0) << "round " << round;
+  }
+  EXPECT_TRUE(test::FileExists(dir_ / "site/index2.htm"));
 }
 
 }  // namespace
