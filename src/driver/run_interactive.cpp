@@ -13,11 +13,11 @@
 #include "console/locate.h"
 #include "console/texts.h"
 #include "document/current_directory.h"
+#include "driver/draw_directory_row.h"
 #include "driver/job_names.h"
 #include "driver/message_area.h"
 #include "driver/run_job.h"
 #include "platform/host.h"
-#include "text/shown_text.h"
 
 namespace tamsek {
 
@@ -41,15 +41,6 @@ void DrawFrame() {
   ConsoleWrite(esc::kWhite);
   ConsoleWrite(text::kInstruction1.sjis);
   ConsoleWrite(text::kInstruction2.sjis);
-}
-
-void DrawDirectoryRow() {
-  // The working directory's name comes from the file system.
-  char shown[kPathRoom];
-  CopyShownText(CurrentDirectory, shown, sizeof shown);
-  ConsoleWrite(esc::kWhiteOnCyan);
-  Locate(0, 12);
-  ConsolePrint("%-80s", shown);
 }
 
 // After a suspend or a resize the terminal may show anything: draw it all

@@ -73,9 +73,10 @@ inline int DirectoryIndex(const std::string& dir, const std::string& name) {
 // Down-key presses (PC-98 form) to reach an index from the top.
 inline std::string DownTo(int index) { return std::string(static_cast<std::size_t>(index), '\x0a'); }
 
-// The directory row as drawn: white on cyan, row 12, padded to 80 columns.
+// The directory row as drawn: white on cyan, row 12, padded to 80 columns;
+// a longer path (of single-byte names) as "..." and its last 77 bytes.
 inline std::string DirectoryRow(const std::string& dosPath) {
-  std::string padded = dosPath;
+  std::string padded = dosPath.size() <= 80 ? dosPath : "..." + dosPath.substr(dosPath.size() - 77);
   if (padded.size() < 80) padded.append(80 - padded.size(), ' ');
   return "\x1b[0;1;37;46m\x1b[13;01H" + padded;
 }
