@@ -39,6 +39,8 @@ constexpr MessageForm kForms[] = {
     {JobMessage::kPageIsSource, true, text::kPageIsSource, "is the source itself; not replaced"},
     {JobMessage::kPageNotAPage, true, text::kNotAPage, "exists and is not a page; not replaced%4$s"},
     {JobMessage::kIndexHasSource, false, text::kIndexHasSource, "is the page of index.txt; no index written"},
+    {JobMessage::kIndexPageIsAPage, true, text::kIndexPageIsAPage,
+     "is the page of a source of the same name; no index written"},
     {JobMessage::kNoFolder, true, text::kNoFolder, "not a folder that can be read"},
     {JobMessage::kCannotWatch, true, text::kCannotWatch, "cannot be watched: %4$s"},
     {JobMessage::kLineCut, false, text::kLineTooLong, "line %2$u cut at %1$u bytes"},
@@ -110,7 +112,8 @@ bool IsLimit(JobMessage message) { return message >= JobMessage::kLineCut; }
 bool NamesPage(JobMessage message) {
   return message == JobMessage::kPageCannotOpen || message == JobMessage::kPageReplaceRefused ||
          message == JobMessage::kPageWriteFailed || message == JobMessage::kPageIsSource ||
-         message == JobMessage::kPageNotAPage || message == JobMessage::kIndexHasSource;
+         message == JobMessage::kPageNotAPage || message == JobMessage::kIndexHasSource ||
+         message == JobMessage::kIndexPageIsAPage;
 }
 
 // A text of the table with its arguments put in: %1$u count, %2$u line,

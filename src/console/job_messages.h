@@ -21,6 +21,8 @@ enum class JobMessage {
   kPageNotAPage,
   // A folder's index left to its own index.txt (not a failure).
   kIndexHasSource,
+  // An index page whose name is a source's page (index2.htm of index2.txt).
+  kIndexPageIsAPage,
   // A name given as a folder that is none (the source's name is the folder).
   kNoFolder,
   // A folder --watch cannot watch (the reason the host's).

@@ -150,6 +150,13 @@ inline constexpr FixedText kIndexHasSource{
     "txt\x82\xaa\x82\xa0\x82\xe9\x82\xcc\x82\xc5\x96\xda\x8e\x9f\x82\xcd\x8f\x91\x82\xab\x82\xdc\x82\xb9\x82\xf1\n",
     u8"index.txtがあるので目次は書きません\n"};
 
+// An index page that would take the name of a source's page (index2.htm
+// beside index2.txt).
+inline constexpr FixedText kIndexPageIsAPage{
+    "\xb4\xd7\xb0:"
+    "\x96\xda\x8e\x9f\x82\xcc\xcd\xdf\xb0\xbc\xde\x82\xaa\xc3\xb7\xbd\xc4\xcc\xa7\xb2\xd9\x82\xcchtm\xcc\xa7\xb2"
+    "\xd9\x82\xc6\x93\xaf\x82\xb6\x96\xbc\x91O\x82\xc5\x82\xb7\n",
+    u8"ｴﾗｰ:目次のﾍﾟｰｼﾞがﾃｷｽﾄﾌｧｲﾙのhtmﾌｧｲﾙと同じ名前です\n"};
 // A name given as a folder (--index, --watch) that is none.
 inline constexpr FixedText kNoFolder{
     "\xb4\xd7\xb0:\xc3\xde\xa8\xda\xb8\xc4\xd8\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
@@ -243,6 +250,7 @@ inline constexpr const FixedText* kAll[] = {
     &kSourceUtf16,
     &kSourceNotUtf16,
     &kCharacterSubstituted,
+    &kMoreSubstituted,
     &kLooksLikeUtf8,
     &kNameNoShiftJis,
     &kDirectoryKeepsPage,
@@ -261,6 +269,7 @@ inline constexpr const FixedText* kAll[] = {
     &kIndexWritten,
     &kIndexLinks,
     &kIndexHasSource,
+    &kIndexPageIsAPage,
     &kNoFolder,
     &kSummary,
     &kWatching,

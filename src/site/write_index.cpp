@@ -46,11 +46,18 @@ bool PageName(const Folder& folder, int k, char (&out)[kPathRoom]) {
   return JoinName(folder.dos, name.data(), out);
 }
 
-bool HasIndexSource(const Folder& folder) {
+// Whether the folder holds the source whose page would be index page k
+// (index.txt, index2.txt ...).
+bool HasSourceOf(const Folder& folder, int k) {
+  char room[24];
+  const std::string_view page = IndexPageName(k, room);
+  char source[24];
+  std::memcpy(source, page.data(), page.size() - 3);
+  std::memcpy(source + page.size() - 3, "txt", 4);
   char pattern[kPathRoom];
   char path[kPathRoom];
   host::FindRecord record;
-  return JoinName(folder.dos, "index.txt", pattern) && ComposePath(pattern, path) && host::FindFirst(path, 0, record);
+  return JoinName(folder.dos, source, pattern) && ComposePath(pattern, path) && host::FindFirst(path, 0, record);
 }
 
 std::uint64_t Digest(std::uint64_t h, std::string_view bytes) {
@@ -132,7 +139,7 @@ JobOutcome WriteIndex(const char* folderName, const IndexOptions& options) {
   if (ComposePath(folderName[0] != '\0' ? folderName : ".", path)) {
     if (!host::HostSpelling(path, folder.name, kPathRoom)) folder.name[0] = '\0';
   }
-  if (HasIndexSource(folder)) {
+  if (HasSourceOf(folder, 1)) {
     char pageName[kPathRoom];
     if (PageName(folder, 1, pageName)) {
       SetMessageNames(folderName, pageName);
@@ -151,8 +158,13 @@ JobOutcome WriteIndex(const char* folderName, const IndexOptions& options) {
     digest = Digest(digest, gPage.Bytes());
     char name[kPathRoom];
     if (!PageName(folder, k, name)) return true;
-    if (!refused && !MayReplace(name)) {
-      SetMessageNames(folderName, name);
+    if (refused) return true;
+    SetMessageNames(folderName, name);
+    if (k > 1 && HasSourceOf(folder, k)) {
+      // index2.htm is the page of index2.txt: neither may take the other's place.
+      ShowMessage(JobMessage::kIndexPageIsAPage);
+      refused = true;
+    } else if (!MayReplace(name)) {
       ShowMessage(JobMessage::kPageNotAPage);
       refused = true;
     }

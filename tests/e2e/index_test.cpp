@@ -226,6 +226,30 @@ TEST(Index, FilesThatAreNoPageAreNeverReplaced) {
   }
 }
 
+TEST(Index, ASourceNamedAsAnIndexPageKeepsItsPage) {
+  TempDir dir;
+  for (int i = 0; i < 300; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "s%d.txt", 1000 + i);
+    WriteFile(dir / name, "title\n");
+  }
+  WriteFile(dir / "index2.txt", "Second\n");
+  WriteFile(dir / "index2.htm", "<HTML>its page</HTML>\n");
+  auto r = RunTamsekApart(dir.path(), {"-q", "--index"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors, "tamsek: index2.htm: is the page of a source of the same name; no index written\n");
+  EXPECT_EQ(ReadFile(dir / "index2.htm"), "<HTML>its page</HTML>\n");
+  EXPECT_FALSE(FileExists(dir / "index.htm"));
+  // One page of links needs no second page: then it is written.
+  for (int i = 0; i < 300; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "s%d.txt", 1000 + i);
+    std::remove((dir / name).c_str());
+  }
+  EXPECT_EQ(RunTamsekApart(dir.path(), {"-q", "--index"}).status, 0);
+  EXPECT_TRUE(FileExists(dir / "index.htm"));
+}
+
 TEST(Index, IndexTxtKeepsItsOwnPage) {
   TempDir dir;
   WriteFile(dir / "index.txt", "Welcome\n");
