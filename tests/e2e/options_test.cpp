@@ -40,6 +40,11 @@ TEST(Options, UsageErrorsAreOneLineAndStatus64) {
       {{"--from=latin1", "a.txt"},
        "tamsek: unknown encoding (utf-8, utf-16, auto, shift_jis, sjis or cp932): 'latin1'; try 'tamsek --help'\n"},
       {{"--from"}, "tamsek: option needs a value: '--from'; try 'tamsek --help'\n"},
+      {{"--to=utf-16", "a.txt"},
+       "tamsek: unknown page encoding (utf-8, shift_jis, sjis or cp932): 'utf-16'; try 'tamsek --help'\n"},
+      {{"a.txt", "--to"}, "tamsek: option needs a value: '--to'; try 'tamsek --help'\n"},
+      {{"--substitute=geta", "a.txt"},
+       "tamsek: unknown substitution (--substitute or --substitute=ref): 'geta'; try 'tamsek --help'\n"},
       {{"--each"}, "tamsek: --each needs at least one name; try 'tamsek --help'\n"},
   };
   for (const auto& c : cases) {
