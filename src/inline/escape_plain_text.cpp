@@ -28,8 +28,7 @@ void ShowLimit(int j) {
 
 // The entities of spaces and brackets, each stored whole. The marker's
 // bracket first: the test for a marker before has then found its row.
-inline constexpr StoredEntity kTextStores[] = {Stored(EntityOf(kBracketEntities, kMarkerBracket)), Stored(kSpaceEntity),
-                                               Stored(EntityOf(kBracketEntities, '>'))};
+inline constexpr auto kTextStores = WithFirst(StoredRows(kTextEntities, kSpaceEntities), kMarkerBracket);
 
 // Appends the converted form of the space or bracket at p; the segment
 // ends at `end`, and `j` bytes of it are written. A marker is kept only
@@ -131,8 +130,8 @@ template <typename Stops>
 }  // namespace
 
 int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces) {
-  return keepSpaces == 1 ? EscapeOnto<BytesOf<kBracketEntities>>(text, length, out)
-                         : EscapeOnto<BytesOf<kBracketEntities, kSpaceEntity.byte>>(text, length, out);
+  return keepSpaces == 1 ? EscapeOnto<BytesOf<kTextEntities>>(text, length, out)
+                         : EscapeOnto<BytesOf<kTextEntities, kSpaceEntity.byte>>(text, length, out);
 }
 
 }  // namespace tamsek

@@ -39,7 +39,7 @@ int ConvertSegment(const char* segment, int length, int kind, char lineKind, Byt
 // markers. Nothing else changes, so nothing grows past the limit again.
 bool KeepsBracket(const char* p) { return IsLineEndMarker(p); }
 
-inline constexpr StoredEntity kBracketStores[] = {Stored(kBracketEntities[0]), Stored(kBracketEntities[1])};
+inline constexpr auto kTextStores = StoredRows(kTextEntities);
 
 // The first `known` bytes of the source hold no NUL: only the rest is measured.
 // Out of line: it is reached only past a message, a path the compiler
@@ -47,8 +47,8 @@ inline constexpr StoredEntity kBracketStores[] = {Stored(kBracketEntities[0]), S
 [[gnu::noinline]] int EscapeBrackets(const char* source, int known, char* page) {
   const char* const end = source + known + std::strlen(source + known);
   UntestedSink out(page, kPageRoom);
-  CopyMending<BytesOf<kBracketEntities>>(source, end, out, [](const char* bracket, char* to) {
-    return KeepsBracket(bracket) ? 0 : StoreEntity(kBracketStores, *bracket, to);
+  CopyMending<BytesOf<kTextEntities>>(source, end, out, [](const char* bracket, char* to) {
+    return KeepsBracket(bracket) ? 0 : StoreEntity(kTextStores, *bracket, to);
   });
   return out.Terminate();
 }
@@ -65,7 +65,7 @@ int PageFull(int length, const char* source, int known, char* page) {
 
 // The text escaped whole fits as well: every byte of it a bracket, and the
 // stores by chunks past its end.
-static_assert(detail::Longest(kBracketEntities) * (kLargeSourceLimit + 1) + kStoreSlack < kPageRoom);
+static_assert(detail::Longest(kTextEntities) * (kLargeSourceLimit + 1) + kStoreSlack < kPageRoom);
 
 // The longest result of a segment fits after a page at the document capacity.
 static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);

@@ -101,7 +101,7 @@ unsigned PageStops(const Chunk& chunk) {
 
 // The spaces of a tab and the marker's entity, as the mending copy stores them.
 constexpr std::uint64_t kTabWord = StoredWord(std::string_view(kTabSpaces.data(), 8));
-constexpr StoredEntity kMarkerStore[] = {Stored(EntityOf(kBracketEntities, kMarkerBracket))};
+constexpr StoredEntity kMarkerStored = Stored(EntityOf(kTextEntities, kMarkerBracket));
 
 // Finishes the page at `source` from `position` on, line `lineNumber`, in
 // one scan by chunks: each chunk of the source is stored whole where its
@@ -169,7 +169,8 @@ constexpr StoredEntity kMarkerStore[] = {Stored(EntityOf(kBracketEntities, kMark
         break;
       default:
         if (!IsAlignmentMarker(p)) continue;
-        copy.MoveOn(p, StoreEntity(kMarkerStore, *p, copy.PlaceOf(p)));
+        std::memcpy(copy.PlaceOf(p), &kMarkerStored.word, kMendStore);
+        copy.MoveOn(p, kMarkerStored.length);
         break;
     }
   }

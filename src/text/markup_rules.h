@@ -16,14 +16,16 @@ struct Entity {
   std::string_view text;
 };
 
-// The brackets of plain text: a browser would read them as a tag. Every
-// pass that escapes text escapes these, preformatted text and the title as
-// well (they show their markup as typed).
-inline constexpr Entity kBracketEntities[] = {{'<', "&lt;"}, {'>', "&gt;"}};
+// The bytes of plain text that a browser would read as markup: the
+// brackets of a tag. Every pass that escapes text escapes these,
+// preformatted text and the title as well (they show their markup as
+// typed), and the page made anew when the converted one would not fit.
+inline constexpr Entity kTextEntities[] = {{'<', "&lt;"}, {'>', "&gt;"}};
 
 // Spaces of ordinary text keep their width, one entity each; the title and
 // preformatted lines keep theirs as typed.
 inline constexpr Entity kSpaceEntity = {' ', "&nbsp;"};
+inline constexpr Entity kSpaceEntities[] = {kSpaceEntity};
 
 // The bytes of a quoted SRC or HREF value that could end it or begin an
 // entity of its own.
@@ -41,7 +43,7 @@ constexpr int Larger(int a, int b) { return a > b ? a : b; }
 
 // The longest entity of plain text, of an attribute value, and of all.
 inline constexpr int kLongestTextEntity =
-    detail::Larger(detail::Longest(kBracketEntities), static_cast<int>(kSpaceEntity.text.size()));
+    detail::Larger(detail::Longest(kTextEntities), static_cast<int>(kSpaceEntity.text.size()));
 inline constexpr int kLongestAttributeEntity = detail::Longest(kAttributeEntities);
 inline constexpr int kLongestEntity = detail::Larger(kLongestTextEntity, kLongestAttributeEntity);
 
@@ -53,7 +55,7 @@ constexpr const Entity& EntityOf(const Entity (&table)[N], char byte) {
   }
   return table[N - 1];
 }
-constexpr std::string_view BracketEntity(char bracket) { return EntityOf(kBracketEntities, bracket).text; }
+constexpr std::string_view BracketEntity(char bracket) { return EntityOf(kTextEntities, bracket).text; }
 
 // An alignment marker: '<' and 'R' (right) or 'C' (centre). It asks for
 // the alignment where it ends a line; anywhere else it is text, and the

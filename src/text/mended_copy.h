@@ -8,6 +8,7 @@
 // for a writer with stops of its own (the final pass).
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -44,11 +45,38 @@ struct StoredEntity {
 };
 constexpr StoredEntity Stored(const Entity& e) { return {e.byte, static_cast<int>(e.text.size()), StoredWord(e.text)}; }
 
+// The rows of entity tables as a mending writer stores them, the tables
+// one after the other.
+template <std::size_t... N>
+constexpr std::array<StoredEntity, (N + ...)> StoredRows(const Entity (&... tables)[N]) {
+  std::array<StoredEntity, (N + ...)> rows{};
+  std::size_t k = 0;
+  const auto add = [&](const auto& table) {
+    for (const Entity& e : table) rows[k++] = Stored(e);
+  };
+  (add(tables), ...);
+  return rows;
+}
+
+// The same rows with the one of `first` in front: where a test for that
+// byte comes before StoreEntity, it has then found its row.
+template <std::size_t N>
+constexpr std::array<StoredEntity, N> WithFirst(std::array<StoredEntity, N> rows, char first) {
+  for (std::size_t k = 0; k < N; ++k) {
+    if (rows[k].byte == first) {
+      const StoredEntity row = rows[k];
+      rows[k] = rows[0];
+      rows[0] = row;
+    }
+  }
+  return rows;
+}
+
 // Stores the entity of c, which must be the byte of one of the rows, as
 // kMendStore bytes at `to`; returns its length. Built in where it is used,
 // each row becomes a branch that stores a constant.
 template <std::size_t N>
-[[gnu::always_inline]] inline int StoreEntity(const StoredEntity (&rows)[N], char c, char* to) {
+[[gnu::always_inline]] inline int StoreEntity(const std::array<StoredEntity, N>& rows, char c, char* to) {
   for (std::size_t k = 0; k + 1 < N; ++k) {
     if (rows[k].byte == c) {
       std::memcpy(to, &rows[k].word, kMendStore);

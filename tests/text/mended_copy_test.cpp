@@ -14,10 +14,10 @@ namespace {
 // A writer stores an entity as one word: the word must hold the entity's
 // bytes in memory order, then zeros, and the length must be the entity's.
 TEST(StoreEntity, StoresTheEntityThenZerosAndGivesItsLength) {
-  const Entity entities[] = {kBracketEntities[0], kBracketEntities[1], kSpaceEntity, kAttributeEntities[0],
+  constexpr auto rows = StoredRows(kTextEntities, kSpaceEntities, kAttributeEntities);
+  static_assert(rows.size() == std::size(kTextEntities) + 1 + std::size(kAttributeEntities));
+  const Entity entities[] = {kTextEntities[0], kTextEntities[1], kSpaceEntity, kAttributeEntities[0],
                              kAttributeEntities[1]};
-  const StoredEntity rows[] = {Stored(entities[0]), Stored(entities[1]), Stored(entities[2]), Stored(entities[3]),
-                               Stored(entities[4])};
   for (const Entity& entity : entities) {
     char stored[kMendStore];
     std::memset(stored, 'x', sizeof stored);
@@ -31,7 +31,8 @@ TEST(StoreEntity, StoresTheEntityThenZerosAndGivesItsLength) {
 // a space becomes eight bytes (the longest a mend stores), and a '<' before
 // 'k' stays as it is. `text` is followed by its slack.
 using Stops = AnyOf<'<', '>', ' '>;
-constexpr StoredEntity kRows[] = {Stored({'<', "&lt;"}), Stored({'>', "&gt;"}), Stored({' ', "[space!]"})};
+constexpr Entity kEntities[] = {{'<', "&lt;"}, {'>', "&gt;"}, {' ', "[space!]"}};
+constexpr auto kRows = StoredRows(kEntities);
 int Mend(const char* stop, char* to) {
   if (*stop == '<' && stop[1] == 'k') return 0;
   return StoreEntity(kRows, *stop, to);
