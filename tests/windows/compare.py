@@ -4,7 +4,8 @@ pages, console output and exit status of the bundled example and of
 generated documents (a fifth of them once more in another encoding mode, and
 memos in UTF-8 and UTF-16, with --to=utf-8, --from and --substitute), and the
 console output of the browser driven through a pipe of keys in one tree and
-in a tree of memos in other encodings (files left behind compared too).
+in a tree of memos in other encodings (files left behind compared too), -r
+and --index over that tree, and --watch keeping it up to date.
 
     python3 tests/windows/compare.py --linux build/tamsek \\
         --windows build-windows/tamsek.exe --count 1000 --seed 1
@@ -272,6 +273,66 @@ def site_both(programs, work):
     return failed
 
 
+def watch_windows(programs, work):
+    """--watch under Wine: the tree converted, then an edit, a new source and
+    a deleted one while it runs, each waited for (never for a set time); the
+    tree it leaves is then the one the Linux program makes of the same
+    sources with -r --index."""
+    import time
+
+    root = os.path.join(work, "watch", "tree")
+    make_tree(root)
+    command, env = programs.windows
+    proc = subprocess.Popen(command + ["-q", "--watch", "-r", "--index", "."], cwd=root, env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def read(name):
+        try:
+            with open(os.path.join(root, name), "rb") as f:
+                return f.read()
+        except OSError:
+            return b""
+
+    def until(what, done, timeout=180):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if done():
+                return None
+            time.sleep(0.1)
+        return ["  watch: %s never came" % what]
+
+    failed = []
+    steps = [
+        ("the first conversions", lambda: None, lambda: b"memo" in read("index.htm") and read("docs/a.htm")),
+        ("an edit", lambda: open(os.path.join(root, "memo.txt"), "wb").write(b"memo edited\n"),
+         lambda: b"memo edited" in read("index.htm") and b"memo edited" in read("memo.htm")),
+        ("a new source", lambda: open(os.path.join(root, "new.txt"), "wb").write(b"fresh\n"),
+         lambda: b"fresh" in read("new.htm") and b"fresh" in read("index.htm")),
+        ("a deleted source", lambda: os.remove(os.path.join(root, "README.TXT")),
+         lambda: b"Capitals" not in read("index.htm")),
+    ]
+    try:
+        for what, act, done in steps:
+            act()
+            diff = until(what, done)
+            if diff:
+                failed.append(("watch: " + what, b"", diff))
+                break
+    finally:
+        proc.kill()
+        proc.wait()
+    if failed:
+        return failed
+    # The Linux program over a copy of what the watch left: the same files.
+    copy = os.path.join(work, "watch-linux", "tree")  # the same name: the index has it as its title
+    shutil.copytree(root, copy)
+    got = run(programs.linux, cwd=copy, args=["-q", "-r", "--index", "."])
+    diff = differences((b"", b"", 0, files_in(root)), (b"", b"", got[2], files_in(copy)))
+    if diff:
+        failed.append(("watch: the tree it left", b"", diff))
+    return failed
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--linux", default="build/tamsek")
@@ -315,6 +376,7 @@ def main(argv=None):
         failed = convert_both(programs, work, cases, args.jobs)
         failed += browse_both(programs, work)
         failed += site_both(programs, work)
+        failed += watch_windows(programs, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
