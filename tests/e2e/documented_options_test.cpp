@@ -349,14 +349,22 @@ TEST(DocumentedOptions, TheBashCompletionOffersWhatTheProgramTakes) {
       EXPECT_EQ(RunIn(dir, {std::string(option) + "=" + value, "--version"}).status, 0) << option << "=" << value;
     }
   }
+  // A name with a space (one the browser lists under an alias) comes back
+  // whole.
   WriteFile(dir / "memo.txt", "t\n");
+  WriteFile(dir / "my notes.txt", "t\n");
   WriteFile(dir / "other.dat", "x\n");
   mkdir((dir / "sub").c_str(), 0755);
+  mkdir((dir / "my dir").c_str(), 0755);
   const std::string names = test::Shell("cd " + test::ShellQuote(dir.path()) + " && bash -c " +
                                         test::ShellQuote(std::string("source ") + TAMSEK_SOURCE_DIR +
                                                          "/docs/bash-completion/tamsek; COMP_WORDS=(tamsek ''); "
                                                          "COMP_CWORD=1; _tamsek; printf '%s\\n' \"${COMPREPLY[@]}\""));
-  EXPECT_EQ(names, "sub\nmemo.txt\n") << "directories and texts, nothing else";
+  const std::vector<std::string> lines = LinesOf(names);
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()),
+            (std::set<std::string>{"sub", "my dir", "memo.txt", "my notes.txt"}))
+      << "directories and texts, nothing else: " << names;
+  EXPECT_EQ(lines.size(), 4u) << names;
 }
 
 }  // namespace
