@@ -327,6 +327,35 @@ TEST(DocumentedOptions, TheManualPageShowsTheListAsTheBrowserDrawsIt) {
   EXPECT_NE(screen.find(mark + "\x1b[0;1;37;46mcontact .txt"), std::string::npos) << "contact.txt's page is up to date";
 }
 
+// The page reads as written: groff knows every escape in it, and no line of
+// alternating fonts (.BR and its kin, which set their arguments without
+// spaces between them) runs two words of prose together.
+TEST(DocumentedOptions, TheManualPageRendersEveryWord) {
+  const std::string path = std::string(TAMSEK_SOURCE_DIR) + "/docs/tamsek.1";
+  const std::regex alternating("^\\.(BR|RB|IR|RI|BI|IB) (.*)$");
+  const std::regex argument("\"([^\"]*)\"|(\\S+)");
+  const std::regex word("[A-Za-z]+");
+  int number = 0;
+  for (const std::string& line : LinesOf(ReadFile(path))) {
+    ++number;
+    std::smatch m;
+    if (!std::regex_match(line, m, alternating)) continue;
+    const std::string rest = m[2].str();
+    std::vector<std::string> arguments;
+    for (std::sregex_iterator it(rest.begin(), rest.end(), argument), end; it != end; ++it) {
+      arguments.push_back((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+    }
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+      if (std::regex_match(arguments[i - 1], word) && std::regex_match(arguments[i], word)) {
+        ADD_FAILURE() << "line " << number << " sets \"" << arguments[i - 1] << arguments[i] << "\": " << line;
+        break;
+      }
+    }
+  }
+  if (test::Shell("command -v groff").empty()) GTEST_SKIP() << "groff is needed to render the page";
+  EXPECT_EQ(test::Shell("groff -k -man -Tutf8 -ww -z " + test::ShellQuote(path) + " 2>&1"), "");
+}
+
 // The completion offers the options --help names and values the program takes.
 TEST(DocumentedOptions, TheBashCompletionOffersWhatTheProgramTakes) {
   if (test::Shell("command -v bash").empty()) GTEST_SKIP() << "bash is needed";
