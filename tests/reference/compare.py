@@ -568,7 +568,14 @@ def nul_end_doc(rng):
 def utf8_doc(rng):
     """A text saved in UTF-8 by mistake (sometimes with a byte order mark,
     sometimes with a Shift-JIS line in it): converted as Shift-JIS all the
-    same, with the warning on standard error where it looks like UTF-8."""
+    same, with the warning on standard error where it looks like UTF-8.
+    Or a Shift-JIS memo of half-width katakana that happens to be
+    well-formed UTF-8 too (ﾏｲﾅｽ), which gets no warning unless its kana
+    stand beside ASCII letters as an accented letter does."""
+    if rng.random() < 0.2:
+        kana = ["ﾏｲﾅｽ", "ﾃｽ", "ﾄｸ", "ﾆｭ", "ﾃｨ", "100", " ", "-", "ABC"]
+        return join(rng, ["".join(rng.choice(kana) for _ in range(rng.randint(1, 4))).encode("cp932")
+                          for _ in range(rng.randint(1, 6))])
     words = ["お知らせ", "・野菜", "メニュー", "ﾒﾆｭｰ", "café", "1. 一", " 字下げ", "－", "<R", "電話<1:03-1234>",
              "\t", "abc", "<写真.gif>", "漢字かな"]
     lines = ["".join(rng.choice(words) for _ in range(rng.randint(0, 4))).encode("utf-8")
