@@ -11,8 +11,9 @@
 namespace tamsek {
 
 namespace {
-// Static storage, all zero when the program starts. Page-aligned, so a
-// text of n bytes in a page buffer takes as few pages as it can.
+// Static storage, all zero when the program starts. Aligned to a memory
+// page, so a text of n bytes in a page buffer takes as few memory pages as
+// it can.
 alignas(kMemoryPage) JobBuffers gJob;
 bool gUsed = false;  // whether anything may have written it since
 JobLimits gLimits;

@@ -9,8 +9,8 @@
 namespace tamsek {
 
 namespace {
-// Static, as a job allocates nothing; page-aligned, so the page written
-// takes as few pages of memory as it can.
+// Static, as a job allocates nothing; aligned to a memory page, so the
+// page written takes as few memory pages as it can.
 alignas(kMemoryPage) host::TextWriter gWriter;
 
 bool PutPiece(const char* bytes, int n) { return host::WriteText(gWriter, bytes, n); }

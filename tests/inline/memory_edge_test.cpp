@@ -23,18 +23,18 @@ namespace tamsek {
 namespace {
 
 // One readable page with an unreadable one after it.
-class PageBeforeAGap {
+class MemoryPageBeforeAGap {
  public:
-  PageBeforeAGap() {
+  MemoryPageBeforeAGap() {
     size_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     void* at = mmap(nullptr, 2 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED) throw std::runtime_error("mmap");
     base_ = static_cast<char*>(at);
     if (mprotect(base_ + size_, size_, PROT_NONE) != 0) throw std::runtime_error("mprotect");
   }
-  ~PageBeforeAGap() { munmap(base_, 2 * size_); }
-  PageBeforeAGap(const PageBeforeAGap&) = delete;
-  PageBeforeAGap& operator=(const PageBeforeAGap&) = delete;
+  ~MemoryPageBeforeAGap() { munmap(base_, 2 * size_); }
+  MemoryPageBeforeAGap(const MemoryPageBeforeAGap&) = delete;
+  MemoryPageBeforeAGap& operator=(const MemoryPageBeforeAGap&) = delete;
 
   // The segment placed so that kReadSlack bytes and `before` more follow
   // it on the page, a NUL, then stops.
@@ -54,7 +54,8 @@ class PageBeforeAGap {
 };
 
 template <typename Convert>
-std::string AtTheEdge(PageBeforeAGap& memory, const std::string& segment, Convert convert, std::size_t before = 0) {
+std::string AtTheEdge(MemoryPageBeforeAGap& memory, const std::string& segment, Convert convert,
+                      std::size_t before = 0) {
   char room[kLineOutRoom];
   ByteSink out(room, sizeof room);
   convert(memory.Place(segment, before), static_cast<int>(segment.size()), out);
@@ -62,7 +63,7 @@ std::string AtTheEdge(PageBeforeAGap& memory, const std::string& segment, Conver
 }
 
 TEST(MemoryEdge, SegmentsEndingAtUnreadableMemoryConvertAsAnywhereElse) {
-  PageBeforeAGap memory;
+  MemoryPageBeforeAGap memory;
   using Convert = int (*)(const char*, int, ByteSink&);
   const Convert escapes[] = {
       [](const char* text, int length, ByteSink& out) { return EscapePlainText(text, length, out, 0); },
