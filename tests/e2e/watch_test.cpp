@@ -57,7 +57,7 @@ class Running {
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
 
-  std::string Log() const { return ReadFile(log_); }
+  std::string Log() const { return FileExists(log_) ? ReadFile(log_) : std::string(); }
   // The wait status once it ended after the signal, or -1.
   int EndWith(int sig) {
     kill(pid_, sig);
@@ -181,6 +181,23 @@ TEST(Watch, QuietSaysOnlyWhatFailedAndAnEndByCtrlC) {
   const int status = watch.EndWith(SIGINT);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 1) << "the last conversion of a.txt failed";
+}
+
+TEST(Watch, EachEndSignalEndsItBetweenConversions) {
+  // Ctrl+C, SIGTERM and a closed terminal alike: a normal end, the
+  // console given back, nothing left but the source and its page.
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "A\n");
+    Running watch(dir, {"--watch", "a.txt"});
+    EXPECT_TRUE(Eventually([&] { return watch.Log().find(Sjis(u8"変更を待っています")) != std::string::npos; }));
+    const int status = watch.EndWith(sig);
+    ASSERT_TRUE(WIFEXITED(status)) << sig << ": " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << sig;
+    const std::string log = watch.Log();
+    EXPECT_EQ(log.substr(log.size() - 9), "\x1b[0m\x1b[>5l") << sig;
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"a.htm", "a.txt"})) << sig;
+  }
 }
 
 }  // namespace
