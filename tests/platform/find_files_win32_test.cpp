@@ -138,6 +138,16 @@ TEST_F(Win32FindFiles, LongNamesShareOneShortStemThatNamesThem) {
   }
   ASSERT_NE(documents.find('~'), std::string::npos) << documents;
   EXPECT_EQ(Names(documents + "\\*.txt", 0), std::vector<std::string>{"INNER.TXT"});
+
+  // The whole name behind each alias, for the row under the browser's
+  // directory row; none for a name that is its own.
+  char whole[64];
+  EXPECT_TRUE(host::LongName(Dos(text).c_str(), whole, sizeof whole));
+  EXPECT_STREQ(whole, "newsletter.txt");
+  EXPECT_TRUE(host::LongName(Dos(documents).c_str(), whole, sizeof whole));
+  EXPECT_STREQ(whole, "Documents");
+  EXPECT_FALSE(host::LongName(Dos(documents + "\\INNER.TXT").c_str(), whole, sizeof whole));
+  EXPECT_FALSE(host::LongName(Dos("NOSUCH~1.TXT").c_str(), whole, sizeof whole));
 }
 
 }  // namespace
