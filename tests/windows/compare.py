@@ -353,6 +353,7 @@ def main(argv=None):
         cases = [("example", example), ("example to the standard output", example, ["in.txt", "-"]),
                  ("example from the standard input", example, ["-", "out.htm"], example),
                  ("example in quiet mode", example, ["-q", "in.txt", "out.htm"]),
+                 ("options after and between the names", example, ["in.txt", "--meta", "out.htm", "-q"]),
                  ("Japanese names on the command line", example, ["春の.txt", "写真.htm"]),
                  ("a Japanese name and its page", example, ["春の.txt"]),
                  ("example as a UTF-8 page", example, ["--to=utf-8", "in.txt", "out.htm"])]
