@@ -65,7 +65,7 @@ int PageFull(int length, const char* source, int known, char* page) {
 
 // The text escaped whole fits as well: every byte of it a bracket, and the
 // stores by chunks past its end.
-static_assert(detail::Longest(kTextEntities) * (kLargeSourceLimit + 1) + kStoreSlack < kPageRoom);
+static_assert(kLongestBracketEntity * (kLargeSourceLimit + 1) + kStoreSlack < kPageRoom);
 
 // The longest result of a segment fits after a page at the document capacity.
 static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);

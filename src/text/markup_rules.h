@@ -31,21 +31,23 @@ inline constexpr Entity kSpaceEntities[] = {kSpaceEntity};
 // entity of its own.
 inline constexpr Entity kAttributeEntities[] = {{'&', "&amp;"}, {'"', "&quot;"}};
 
-namespace detail {
+// The longest entity of a table.
 template <std::size_t N>
-constexpr int Longest(const Entity (&table)[N]) {
+constexpr int LongestEntity(const Entity (&table)[N]) {
   std::size_t longest = 0;
   for (const Entity& e : table) longest = e.text.size() > longest ? e.text.size() : longest;
   return static_cast<int>(longest);
 }
-constexpr int Larger(int a, int b) { return a > b ? a : b; }
-}  // namespace detail
 
-// The longest entity of plain text, of an attribute value, and of all.
-inline constexpr int kLongestTextEntity =
-    detail::Larger(detail::Longest(kTextEntities), static_cast<int>(kSpaceEntity.text.size()));
-inline constexpr int kLongestAttributeEntity = detail::Longest(kAttributeEntities);
-inline constexpr int kLongestEntity = detail::Larger(kLongestTextEntity, kLongestAttributeEntity);
+// The longest entity of plain text (in ordinary text, where spaces are
+// escaped too), of an attribute value, and of all.
+inline constexpr int kLongestBracketEntity = LongestEntity(kTextEntities);
+inline constexpr int kLongestTextEntity = kLongestBracketEntity > LongestEntity(kSpaceEntities)
+                                              ? kLongestBracketEntity
+                                              : LongestEntity(kSpaceEntities);
+inline constexpr int kLongestAttributeEntity = LongestEntity(kAttributeEntities);
+inline constexpr int kLongestEntity =
+    kLongestTextEntity > kLongestAttributeEntity ? kLongestTextEntity : kLongestAttributeEntity;
 
 // The entity of a byte of the table, which must hold it.
 template <std::size_t N>

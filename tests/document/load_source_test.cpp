@@ -66,7 +66,7 @@ TEST(LoadSource, TextModeAndLimits) {
   }
 }
 
-// Lines of every length put the CRs at every place of the blocks the
+// Lines of every length put the CRs at every place of the 32 bytes the
 // reader moves at a time, up to the very end of the room for the text.
 TEST(LoadSource, EveryCrGoesWhereverItFalls) {
   for (const int tail : {0, 1, 15, 16, 17}) {

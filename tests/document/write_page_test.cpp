@@ -36,7 +36,7 @@ TEST(WritePage, LineFeedsGoToDiskAsCrLfAndCountOnce) {
   EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"out.htm"}) << "nothing left beside the page";
 }
 
-// Lines of every length put line feeds at every place of the blocks the
+// Lines of every length put line feeds at every place of the 32 bytes the
 // writer moves at a time, and a page of 70,000 bytes fills its buffer
 // several times over.
 TEST(WritePage, EveryLineFeedBecomesCrLfWhereverItFalls) {

@@ -94,11 +94,12 @@ TEST(ConvertAnchor, TargetsCannotLeaveTheirAttributeOrRunScript) {
 }
 
 TEST(ConvertAnchor, TargetsAreReadWholeWhereverTheyStart) {
-  // Targets are looked at sixteen bytes at a time: each kind of target, with
-  // the byte that decides its kind first, last or across the edge of a
-  // block, starts at every place of a block (a label of 1 to 16 bytes).
+  // Targets are looked at a chunk (sixteen bytes) at a time: each kind of
+  // target, with the byte that decides its kind first, last or across the
+  // edge of a chunk, starts at every place of a chunk (a label of 1 to 16
+  // bytes).
   const std::string kanji = Sjis(u8"記");
-  const std::string digits = "0123456789-#*:0123";  // 18 bytes, two blocks wherever it starts
+  const std::string digits = "0123456789-#*:0123";  // 18 bytes, two chunks wherever it starts
   struct Case {
     std::string target;
     std::string href;  // empty: the segment is text
@@ -118,7 +119,7 @@ TEST(ConvertAnchor, TargetsAreReadWholeWhereverTheyStart) {
       {digits + "\xb1.", digits + "\xb1."},       // a one-byte kana is a page byte
       {digits + "\x81.", ""},                     // a lead byte without its second byte
       {"\xfd" + digits + ".", ""},                // a byte of no character
-      {std::string(15, '1') + kanji + "2.", ""},  // the pair across a block edge for some starts
+      {std::string(15, '1') + kanji + "2.", ""},  // the pair across a chunk edge for some starts
   };
   for (const auto& c : cases) {
     for (int n = 1; n <= 16; ++n) {

@@ -73,8 +73,8 @@ TEST(ConvertImageLink, GifAndJpgNamesWithoutTwoByteCharacters) {
 }
 
 TEST(ConvertImageLink, TwoByteCharactersAreFoundAtEveryPlaceOfTheName) {
-  // The name is looked at sixteen bytes at a time: a character at each place
-  // of a name of two dozen bytes, across the edges of those blocks, makes it
+  // The name is looked at a chunk (sixteen bytes) at a time: a character at
+  // each place of a name of two dozen bytes, across the edges of chunks, makes it
   // text, and so does a lead byte without its second byte; one-byte kana
   // does not.
   const std::string kanji = Sjis(u8"記");

@@ -173,8 +173,8 @@ TEST(InlinePass, AtTheLengthLimitOnlyTheBracketsAreEscaped) {
 }
 
 TEST(InlinePass, AtTheLengthLimitEveryBracketIsFoundWherever) {
-  // The escaped text is made sixteen bytes at a time: brackets and markers
-  // at and across the edges of those blocks, up to the end of the text,
+  // The escaped text is made a chunk (sixteen bytes) at a time: brackets and
+  // markers at and across the edges of chunks, up to the end of the text,
   // against a byte-by-byte reading of the rule.
   const std::string base = Repeat(std::string(100, ' ') + "\n", 17) + std::string(30, 'a') + "\n";
   const char alphabet[] = {'<', '>', '<', 'R', 'C', '\n', 'a', '\x81'};

@@ -136,9 +136,9 @@ TEST(FinalPass, LinesInPiecesAreJoinedAgain) {
   }
 }
 
-// The page is scanned sixteen bytes at a time: whatever the block
-// boundaries, a tab, a marker whose letter is in the next block, a '<' at
-// the end of a block that begins a tag, and a line whose kind changes
+// The page is scanned a chunk (sixteen bytes) at a time: wherever the
+// chunks begin, a tab, a marker whose letter is in the next chunk, a '<' at
+// the end of a chunk that begins a tag, and a line whose kind changes
 // whether its tabs stay come out the same.
 TEST(FinalPass, StopsWhereverTheyFall) {
   for (int shift = 0; shift < 40; ++shift) {
