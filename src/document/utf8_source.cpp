@@ -18,14 +18,18 @@ bool IsAsciiLetter(unsigned char b) { return (b | 0x20) >= 'a' && (b | 0x20) <= 
 // Every character converts, there are two-byte characters, and few of them
 // have the lead bytes 0xE0-0xFC (the rarer kanji and the extensions):
 // UTF-8's Japanese, read as Shift-JIS, has such a lead byte at nearly every
-// character. Its accented letters read as pairs of half-width katakana,
-// but inside words: a memo of half-width katakana alone is Shift-JIS when
-// none of them touches an ASCII letter.
+// character. Its accented letters (and signs such as the degree) read as
+// pairs of half-width katakana, a first of 0xC2-0xC8 and a second of
+// 0xA1-0xBF, but inside words: a memo of half-width katakana alone is
+// Shift-JIS when no such pair touches an ASCII letter. Other pairs read as
+// Greek, Cyrillic and the like, which UTF-8 text does not set beside a
+// Latin letter (ﾏｲ after PC reads as U+03F2).
 bool PlausibleShiftJis(const char* text, int n) {
   int twoByte = 0;
   int high = 0;
   int halfWidth = 0;
   bool touchesLetter = false;
+  const auto letterAt = [&](int k) { return k >= 0 && k < n && IsAsciiLetter(static_cast<unsigned char>(text[k])); };
   for (int i = 0; i < n;) {
     int length;
     if (Cp932ToUnicode(text + i, static_cast<std::size_t>(n - i), &length) == kNoCharacter) return false;
@@ -35,8 +39,9 @@ bool PlausibleShiftJis(const char* text, int n) {
       if (b >= 0xE0) ++high;
     } else if (IsHalfWidthKatakana(b)) {
       ++halfWidth;
-      touchesLetter = touchesLetter || (i > 0 && IsAsciiLetter(static_cast<unsigned char>(text[i - 1]))) ||
-                      (i + 1 < n && IsAsciiLetter(static_cast<unsigned char>(text[i + 1])));
+      const bool latin = b >= 0xC2 && b <= 0xC8 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) >= 0xA1 &&
+                         static_cast<unsigned char>(text[i + 1]) <= 0xBF;
+      touchesLetter = touchesLetter || (latin && (letterAt(i - 1) || letterAt(i + 2)));
     }
     i += length;
   }

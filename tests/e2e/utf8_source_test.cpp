@@ -178,6 +178,9 @@ TEST(LooksLikeUtf8, WarnsAndStillWritesThePage) {
       {"ASCII", "title\nbody\n", false},
       {"half-width katakana", Sjis(u8"ﾒﾆｭｰ\n"), false},
       {"half-width katakana that read as UTF-8", Sjis(u8"ﾏｲﾅｽ ﾃｽ\n"), false},
+      // ﾏｲ reads as U+03F2, no letter of a Latin word beside the C.
+      {"half-width katakana beside letters that read as UTF-8", Sjis(u8"PCﾏｲﾅｽ\n"), false},
+      {"a degree sign beside a letter", AsText(u8"25°C\n"), true},
   };
   for (const auto& c : cases) {
     TempDir dir;

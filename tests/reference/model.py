@@ -609,7 +609,9 @@ def load_source(raw):
 def plausible_sjis(text):
     """Every character has a CP932 form, and there are two-byte characters
     of which at most a quarter have a lead byte of 0xE0 or more, or there
-    are none and half-width katakana, none of them beside an ASCII letter."""
+    are none and half-width katakana, no pair of them that UTF-8 reads as
+    a Latin letter or sign (0xC2-0xC8, then 0xA1-0xBF) beside an ASCII
+    letter."""
     two = high = half = 0
     beside_letter = False
     letter = lambda j: 0 <= j < len(text) and (65 <= text[j] <= 90 or 97 <= text[j] <= 122)
@@ -630,7 +632,8 @@ def plausible_sjis(text):
             return False
         if 0xA1 <= b <= 0xDF:
             half += 1
-            beside_letter = beside_letter or letter(k - 1) or letter(k + 1)
+            latin = 0xC2 <= b <= 0xC8 and k + 1 < len(text) and 0xA1 <= text[k + 1] <= 0xBF
+            beside_letter = beside_letter or (latin and (letter(k - 1) or letter(k + 2)))
         k += 1
     if two:
         return high * 4 <= two
