@@ -66,7 +66,11 @@ int SourceFormOf(char32_t c, Substitution how, char* out, bool& substituted) {
   if (w == 2 && how == Substitution::kReference &&
       InStandInRange(static_cast<unsigned char>(out[0]), static_cast<unsigned char>(out[1])) &&
       !StandInFor(c, false, out)) {
-    UnicodeToCp932(c, out);  // every code taken: it keeps its own
+    // Every code is taken, its own too (it stands for another character):
+    // it becomes the geta mark and is reported as the others are.
+    substituted = true;
+    std::memcpy(out, text::kGetaMark.sjis.data(), 2);
+    return 2;
   }
   if (w != 0 || how == Substitution::kNone) return w;
   if (how == Substitution::kReference && StandInFor(c, true, out)) return 2;

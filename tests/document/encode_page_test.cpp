@@ -85,6 +85,23 @@ TEST(EncodePage, StandInsAreReferencesOutsideTagsAndTheGetaMarkInside) {
   EXPECT_EQ(Encoded(page, PageEncoding::kShiftJis), page) << "a new job hands out nothing";
 }
 
+TEST(EncodePage, OnceEveryCodeIsTakenTheRestAreTheGetaMark) {
+  ForgetStandIns();
+  std::string page;
+  for (char32_t c = U'\U00020000'; c < U'\U00020000' + 1250; ++c) page += SourceForm(c, Substitution::kReference);
+  EXPECT_EQ(SourceForm(U'\U0001F389', Substitution::kReference), "\x81\xac");
+  // Its own code, 0xF080, stands for U+20000 now: it must not read as that.
+  char own[2];
+  bool substituted = false;
+  ASSERT_EQ(SourceFormOf(U'\uE03F', Substitution::kReference, own, substituted), 2);
+  EXPECT_EQ(std::string(own, 2), "\x81\xac");
+  EXPECT_TRUE(substituted) << "reported as every other character the page does not hold";
+  const std::string encoded = Encoded(page + std::string(own, 2), PageEncoding::kShiftJis);
+  EXPECT_EQ(encoded.rfind("&#x20000;", 0), 0u);
+  EXPECT_EQ(encoded.substr(encoded.size() - 11), "&#x204E1;\x81\xac");
+  ForgetStandIns();
+}
+
 TEST(EncodePage, ALongPageGoesInPiecesAndAFailedPutEndsIt) {
   ForgetStandIns();
   const std::string page(100000, '\xb1');  // half-width katakana: three bytes each in UTF-8

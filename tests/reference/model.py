@@ -777,7 +777,8 @@ def utf8_to_sjis(text, substitute, subs, con):
         form = cp932_form(c)
         if form is not None and substitute == "ref" and len(form) == 2 and \
                 0xF0 <= form[0] <= 0xF9 and form[1] >= 0x80:
-            form = subs.code(c, False) or form
+            # Every code taken, its own too: the geta mark, reported.
+            form = subs.code(c, False)
         if form is None:
             if substitute is None:
                 con.yellow(MSG_NO_SJIS.format(column, line))
