@@ -221,7 +221,8 @@ TEST(BuiltInConversions, NoConverterModuleIsOpened) {
   WriteFile(dir / "memo.txt", AsText(u8"題\n本文\n"));
   for (const char* locale : {"C.UTF-8", "C", "en_US.UTF-8"}) {
     for (const std::string& args :
-         {ShellQuote(utf8Name), std::string("-q --from=utf-8 memo.txt - >/dev/null"), std::string("memo.txt")}) {
+         {ShellQuote(utf8Name), std::string("-q --from=utf-8 memo.txt - >/dev/null"), std::string("memo.txt"),
+          std::string("-q --from=auto --to=utf-8 --substitute=ref memo.txt - >/dev/null")}) {
       int status = 0;
       const std::string trace =
           Shell("cd " + ShellQuote(dir.path()) + " && LC_ALL=" + locale + " strace -f -e trace=openat,open " +
