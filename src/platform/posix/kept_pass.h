@@ -1,7 +1,8 @@
 // The records of the directory last looked up in by a pass over it, as the
 // kernel gave them (directory_reader.h), kept under the rule of
-// directory_stamp.h: a second lookup there indexes them (name_index.h)
-// without reading the directory again.
+// directory_stamp.h, so a lookup there reads the directory no more: one of
+// the same job passes over them, one of a later job indexes them
+// (name_index.h).
 #pragma once
 
 #include <sys/stat.h>
