@@ -8,6 +8,7 @@
 #include "inline/convert_image_link.h"
 #include "inline/escape_attribute.h"
 #include "inline/escape_plain_text.h"
+#include "inline/read_target.h"
 #include "text/find_bytes.h"
 #include "text/markup_rules.h"
 #include "text/two_byte_char.h"
@@ -24,65 +25,6 @@ enum TargetKind { kTelephone = 0, kMail = 1, kPage = 2 };
 static_assert(48 + kAttributeGrowth * (kAnchorLimit - 3) < kLineOutRoom);
 
 constexpr bool IsKeyChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '#' || c == '*'; }
-
-// What the rules ask of a target's bytes; each field is nonzero when the
-// target holds such a byte.
-struct TargetBytes {
-  // A byte from 0x80 up that is no half-width katakana: a two-byte
-  // character, or a byte of none, which a reader that decodes by pairs
-  // would join with the closing quote. No link at all.
-  unsigned wide = 0;
-  unsigned at = 0;      // an '@': a mail address
-  unsigned other = 0;   // a byte that no telephone number holds: a page
-  unsigned dot = 0;     // a '.', which a page address needs
-  unsigned entity = 0;  // an '&' or '"', which the address writes as entities
-};
-
-// The bytes of a telephone number: digits, ':' (0x30 to 0x3A), '-', '#'
-// and '*'.
-constexpr bool IsTelephoneByte(char c) { return (c >= '0' && c <= ':') || c == '-' || c == '#' || c == '*'; }
-using Entities = BytesOf<kAttributeEntities>;
-
-// A chunk at a time: the kinds of byte of each chunk as bits, kept where
-// they lie in the target. Only the bytes from 0x80 up are looked at one by
-// one.
-[[maybe_unused]] TargetBytes ReadTargetByChunks(const char* target, int n) {
-  TargetBytes found;
-  const char* const end = target + n;
-  for (const char* chunk = target; chunk < end; chunk += kChunk) {
-    const unsigned in = end - chunk < kChunk ? FirstBytes(static_cast<int>(end - chunk)) : 0xffffu;
-    const Chunk c = Chunk::Load(chunk);
-    found.other |= ~(c.Within<'0', ':'>() | c.Any<'-', '#', '*'>()) & in;
-    found.at |= c.Any<'@'>() & in;
-    found.dot |= c.Any<'.'>() & in;
-    found.entity |= Entities::In(c) & in;
-    for (unsigned high = c.High() & in; high != 0; high &= high - 1) {
-      found.wide |= !IsSingleByteChar(static_cast<unsigned char>(chunk[FirstOf(high)]));
-    }
-  }
-  return found;
-}
-
-[[maybe_unused]] TargetBytes ReadTargetByBytes(const char* target, int n) {
-  TargetBytes found;
-  for (int k = 0; k < n; ++k) {
-    const char c = target[k];
-    found.wide |= !IsSingleByteChar(static_cast<unsigned char>(c));
-    found.at |= c == '@';
-    found.other |= !IsTelephoneByte(c);
-    found.dot |= c == '.';
-    found.entity |= Entities::Is(c);
-  }
-  return found;
-}
-
-TargetBytes ReadTarget(const char* target, int n) {
-  if constexpr (kChunkedScans) {
-    return ReadTargetByChunks(target, n);
-  } else {
-    return ReadTargetByBytes(target, n);
-  }
-}
 
 // The inner '<', which separates label and target (no byte of a two-byte
 // character is '<', so the first one after the opening is the one a walk by
