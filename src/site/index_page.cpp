@@ -19,27 +19,32 @@ constexpr std::string_view kLinkOpen = "<A HREF=\"";
 constexpr std::string_view kKeyOpen = "\" accesskey=\"";
 constexpr std::string_view kLinkClose = "</A><BR>\n";
 
-// Bytes on disk of a text written in text mode.
-int OnDiskLength(std::string_view text) {
-  int n = static_cast<int>(text.size());
+// Bytes the text takes on disk as the page is written: in its encoding (a
+// UTF-8 head, three bytes for a kana, a reference for a stand-in), each
+// line end CR LF. Whole tags or text between them only, so the encoder
+// knows where it is.
+int OnDiskLength(std::string_view text, PageEncoding encoding) {
+  long n = EncodePage(text.data(), static_cast<int>(text.size()), encoding, [](const char*, int) { return true; });
   for (char c : text) n += c == '\n' ? 1 : 0;
-  return n;
+  return static_cast<int>(n);
 }
 
 // The most a link to another index page takes on disk: its name is at most
-// "index" and ten digits.
+// "index" and ten digits, its label two characters (six bytes in UTF-8).
 constexpr int kNavigationLink =
-    static_cast<int>(kLinkOpen.size() + 20 + kKeyOpen.size() + 3 + 4 + kLinkClose.size() + 1);
+    static_cast<int>(kLinkOpen.size() + 20 + kKeyOpen.size() + 3 + 6 + kLinkClose.size() + 1);
 constexpr int kReserve = 2 * kNavigationLink + static_cast<int>(kClosing.size()) + 1;
 
-// The longest start of a label within the limit that ends neither inside
-// a two-byte character nor inside an entity.
-std::string_view CutLabel(std::string_view label) {
-  if (label.size() <= static_cast<std::size_t>(kIndexLabelLimit)) return label;
+// The longest start of a label within the limit as written that ends
+// neither inside a two-byte character nor inside an entity.
+std::string_view CutLabel(std::string_view label, PageEncoding encoding) {
+  if (OnDiskLength(label, encoding) <= kIndexLabelLimit) return label;
   std::size_t cut = 0;
+  int written = 0;
   for (std::size_t i = 0; i < label.size();) {
     const std::size_t step = i + 1 < label.size() && IsTwoByteChar(label.data() + i) ? 2 : 1;
-    if (i + step > static_cast<std::size_t>(kIndexLabelLimit)) break;
+    written += OnDiskLength(label.substr(i, step), encoding);
+    if (written > kIndexLabelLimit) break;
     i += step;
     cut = i;
   }
@@ -97,7 +102,10 @@ std::string_view IndexPageName(int k, char (&room)[24]) {
 void IndexPage::Put(std::string_view text) {
   std::memcpy(bytes_ + length_, text.data(), text.size());
   length_ += static_cast<int>(text.size());
-  onDisk_ += OnDiskLength(text);
+}
+
+void IndexPage::CountFrom(int start) {
+  onDisk_ += OnDiskLength({bytes_ + start, static_cast<std::size_t>(length_ - start)}, encoding_);
 }
 
 void IndexPage::PutText(std::string_view text) {
@@ -118,16 +126,18 @@ void IndexPage::PutText(std::string_view text) {
   }
 }
 
-void IndexPage::Begin(std::string_view folderName, bool meta) {
+void IndexPage::Begin(std::string_view folderName, bool meta, PageEncoding encoding) {
   length_ = 0;
   onDisk_ = 0;
   links_ = 0;
+  encoding_ = encoding;
   Put(kHead);
   if (meta) Put({kMetaCharset, static_cast<std::size_t>(kMetaLength)});
   Put(kTitle);
   // A folder's name is at most 255 bytes: five times that fits.
   PutText(folderName.substr(0, 255));
   Put(kAfterTitle);
+  CountFrom(0);
 }
 
 void IndexPage::PutLink(std::string_view page, std::string_view label, char key) {
@@ -148,12 +158,13 @@ void IndexPage::PutLink(std::string_view page, std::string_view label, char key)
 }
 
 bool IndexPage::Add(std::string_view page, std::string_view label) {
-  label = CutLabel(label);
+  label = CutLabel(label, encoding_);
   // Measured by building it: a page that takes it keeps it, one that does
   // not goes back to where it was. (The first link always fits.)
   const int length = length_;
   const int onDisk = onDisk_;
   PutLink(page, label, links_ < 9 ? static_cast<char>('1' + links_) : '\0');
+  CountFrom(length);
   if (onDisk_ + kReserve > kIndexPageLimit && links_ > 0) {
     length_ = length;
     onDisk_ = onDisk;
@@ -166,6 +177,7 @@ bool IndexPage::Add(std::string_view page, std::string_view label) {
 void IndexPage::End(std::string_view back, std::string_view next) {
   constexpr std::string_view kBack = text::kIndexBack.sjis;
   constexpr std::string_view kNext = text::kIndexNext.sjis;
+  const int start = length_;
   if (!back.empty()) {
     Put(kLinkOpen);
     Put(back);
@@ -181,6 +193,7 @@ void IndexPage::End(std::string_view back, std::string_view next) {
     Put(kLinkClose);
   }
   Put(kClosing);
+  CountFrom(start);
 }
 
 }  // namespace tamsek

@@ -6,12 +6,14 @@
 
 #include <string_view>
 
+#include "document/encode_page.h"
+
 namespace tamsek {
 
-// The largest page a handset takes, counted as the page lies on disk (each
-// line end CR LF).
+// The largest page a handset takes, counted as the page lies on disk (in
+// its encoding, each line end CR LF).
 inline constexpr int kIndexPageLimit = 10240;
-// A label longer than this is cut (at a character, never inside an entity),
+// A label longer than this as written is cut (at a character, never inside an entity),
 // so any link fits a page of its own.
 inline constexpr int kIndexLabelLimit = 2048;
 // The most one link line takes: its name escaped, its key and its label.
@@ -20,8 +22,9 @@ inline constexpr int kIndexLinkRoom = 64 + 6 * 256 + kIndexLabelLimit;
 class IndexPage {
  public:
   // Starts a page titled with the folder's name (Shift-JIS, not escaped);
-  // `meta` adds the character set line as the conversion does.
-  void Begin(std::string_view folderName, bool meta);
+  // `meta` adds the character set line as the conversion does; the page is
+  // measured as it will be written in `encoding`.
+  void Begin(std::string_view folderName, bool meta, PageEncoding encoding = PageEncoding::kShiftJis);
   // Appends a link to `page` (a Shift-JIS file name in the folder) labelled
   // `label` (a converted title: text that is already escaped; empty: the
   // page's name stands in), when it fits beside the links to other pages and
@@ -41,11 +44,13 @@ class IndexPage {
   void Put(std::string_view text);
   void PutText(std::string_view text);  // escaped as text
   void PutLink(std::string_view page, std::string_view label, char key);
+  void CountFrom(int start);  // adds the bytes from `start` on as written
 
   char bytes_[kIndexPageLimit + kIndexLinkRoom];
   int length_ = 0;
   int onDisk_ = 0;
   int links_ = 0;
+  PageEncoding encoding_ = PageEncoding::kShiftJis;
 };
 
 // The file name of index page k, counted from 1: index.htm, index2.htm, ...

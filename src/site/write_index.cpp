@@ -80,7 +80,7 @@ bool BuildIndex(const Folder& folder, OnPage onPage) {
   char searched[kPathRoom];
   if (!JoinName(folder.dos, "*.txt", pattern) || !ComposePath(pattern, searched)) return false;
   int k = 1;
-  gPage.Begin(folder.name, Meta());
+  gPage.Begin(folder.name, Meta(), CurrentJobOptions().to);
   char after[13] = "";
   for (;;) {
     const int count = FindNamesAfter(searched, 0, after, gFound, kBatch);
@@ -113,7 +113,7 @@ bool BuildIndex(const Folder& folder, OnPage onPage) {
       gPage.End(k > 1 ? IndexPageName(k - 1, back) : std::string_view(), IndexPageName(k + 1, next));
       if (!onPage(k, true)) return false;
       ++k;
-      gPage.Begin(folder.name, Meta());
+      gPage.Begin(folder.name, Meta(), CurrentJobOptions().to);
       gPage.Add(spelled, label);
     }
   }

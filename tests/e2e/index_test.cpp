@@ -26,6 +26,8 @@ using test::Sjis;
 using test::TempDir;
 using test::WriteFile;
 
+std::string U8(std::u8string_view s) { return std::string(s.begin(), s.end()); }
+
 struct Link {
   std::string href;
   std::string key;  // "" for none
@@ -51,9 +53,9 @@ IndexPage ParsePage(const std::string& onDisk) {
   static const std::regex kLink("<A HREF=\"([^\"]*)\"(?: accesskey=\"(.)\")?>([^\\n]*)</A><BR>\\n");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), kLink); it != std::sregex_iterator(); ++it) {
     Link link{(*it)[1], (*it)[2], (*it)[3]};
-    if (link.label == Sjis(u8"次へ")) {
+    if (link.label == Sjis(u8"次へ") || link.label == U8(u8"次へ")) {
       page.next = link;
-    } else if (link.label == Sjis(u8"戻る")) {
+    } else if (link.label == Sjis(u8"戻る") || link.label == U8(u8"戻る")) {
       page.back = link;
     } else {
       page.links.push_back(link);
@@ -94,38 +96,66 @@ std::vector<Link> FollowIndex(const TempDir& dir, const std::string& folder = ""
 }
 
 TEST(Index, EveryEntryIsReachedInOrderUnderTheLimit) {
-  for (const int files : {0, 1, 9, 10, 300}) {
-    TempDir dir;
-    std::vector<std::string> titles;
-    for (int i = 0; i < files; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "m%04d.txt", i);
-      // Long titles fill the pages sooner: 300 need several.
-      const std::string title = Sjis(u8"見出し") + std::to_string(i) + std::string(40 + i % 7, 'x');
-      WriteFile(dir / name, title + "\nbody\n");
-      titles.push_back(title);
+  // The limit holds for the page as written: in UTF-8 a kana takes three
+  // bytes, and a stand-in made a reference ten.
+  struct Encoding {
+    const char* what;
+    std::vector<std::string> options;
+    std::u8string title;  // of every source, before its number
+    bool utf8Source;
+    bool utf8Page;
+  };
+  const Encoding encodings[] = {
+      {"shift_jis", {}, u8"見出し", false, false},
+      {"utf-8 pages", {"--to=utf-8"}, u8"見出しの見出し", false, true},
+      {"stand-ins", {"--from=utf-8", "--substitute=ref"}, u8"🎉🎉🎉🎉🎉🎉🎉🎉🎉🎉🎉🎉🎉🎉", true, false},
+  };
+  for (const Encoding& e : encodings) {
+    for (const int files : {0, 1, 9, 10, 300}) {
+      SCOPED_TRACE(std::string(e.what) + ", " + std::to_string(files) + " files");
+      TempDir dir;
+      std::vector<std::string> titles;
+      for (int i = 0; i < files; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "m%04d.txt", i);
+        // Long titles fill the pages sooner: 300 need several.
+        const std::string tail = std::to_string(i) + std::string(40 + i % 7, 'x');
+        const std::string title = (e.utf8Source ? U8(e.title) : Sjis(e.title)) + tail;
+        WriteFile(dir / name, title + "\nbody\n");
+        if (e.utf8Page) {
+          titles.push_back(U8(e.title) + tail);
+        } else if (e.utf8Source) {
+          std::string refs;
+          for (std::size_t k = 0; k < e.title.size(); k += 4) refs += "&#x1F389;";
+          titles.push_back(refs + tail);
+        } else {
+          titles.push_back(title);
+        }
+      }
+      std::vector<std::string> args = {"-q", "--index"};
+      args.insert(args.end(), e.options.begin(), e.options.end());
+      auto r = RunTamsekApart(dir.path(), args);
+      EXPECT_EQ(r.status, 0) << r.errors;
+      EXPECT_EQ(r.errors, "");
+      if (files == 0) {
+        const IndexPage page = ParsePage(ReadFile(dir / "index.htm"));
+        EXPECT_TRUE(page.links.empty());
+        EXPECT_EQ(page.next.href, "");
+        EXPECT_FALSE(FileExists(dir / "index2.htm"));
+        continue;
+      }
+      const std::vector<Link> links = FollowIndex(dir);
+      ASSERT_EQ(links.size(), titles.size());
+      for (int i = 0; i < files; ++i) {
+        char page[32];
+        std::snprintf(page, sizeof page, "m%04d.htm", i);
+        EXPECT_EQ(links[i].href, page);
+        EXPECT_EQ(links[i].label, titles[i]);
+      }
+      EXPECT_EQ(FileExists(dir / "index2.htm"), files == 300);
+      // No page is written but the index: sources without pages are listed.
+      EXPECT_FALSE(FileExists(dir / "m0000.htm"));
     }
-    auto r = RunTamsekApart(dir.path(), {"-q", "--index"});
-    EXPECT_EQ(r.status, 0) << files << ": " << r.errors;
-    EXPECT_EQ(r.errors, "");
-    if (files == 0) {
-      const IndexPage page = ParsePage(ReadFile(dir / "index.htm"));
-      EXPECT_TRUE(page.links.empty());
-      EXPECT_EQ(page.next.href, "");
-      EXPECT_FALSE(FileExists(dir / "index2.htm"));
-      continue;
-    }
-    const std::vector<Link> links = FollowIndex(dir);
-    ASSERT_EQ(links.size(), titles.size()) << files;
-    for (int i = 0; i < files; ++i) {
-      char page[32];
-      std::snprintf(page, sizeof page, "m%04d.htm", i);
-      EXPECT_EQ(links[i].href, page);
-      EXPECT_EQ(links[i].label, titles[i]);
-    }
-    EXPECT_EQ(FileExists(dir / "index2.htm"), files == 300);
-    // No page is written but the index: sources without pages are listed.
-    EXPECT_FALSE(FileExists(dir / "m0000.htm"));
   }
 }
 

@@ -82,6 +82,14 @@ TEST(IndexPage, LongLabelsAreCutBetweenCharactersAndOutsideEntities) {
     EXPECT_EQ(label.size(), c.kept);
     EXPECT_EQ(label, c.label.substr(0, c.kept));
   }
+  // The limit counts the label as written: in UTF-8 a kanji takes three bytes.
+  static IndexPage utf8;
+  utf8.Begin("f", false, PageEncoding::kUtf8);
+  std::string kanji;
+  while (kanji.size() < 3000) kanji += two;
+  utf8.Add("p.htm", kanji);
+  utf8.End({}, {});
+  EXPECT_NE(std::string(utf8.Bytes()).find(kanji.substr(0, 2 * (kIndexLabelLimit / 3)) + "</A>"), std::string::npos);
   // A label that is empty shows the page's name, as text.
   static IndexPage page;
   page.Begin("f", false);
