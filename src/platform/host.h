@@ -244,6 +244,14 @@ const KeySource* SetKeySource(const KeySource* source);
 // page) keeps the arguments' full form for ArgumentToDos.
 void Start(int argc, char** argv);
 
+// The names after the options as the user meant them. A Unix shell expands
+// a pattern such as *.txt before the program starts; on Windows the program
+// does. There a name with '*' or '?' in its last part, none of them quoted,
+// becomes the files it matches (sorted, without directories and hidden
+// files), or stays as typed when none does; `name` then points to a list
+// the host keeps. Elsewhere nothing changes.
+void ExpandNames(int& names, char**& name);
+
 [[noreturn]] void Exit(int status);
 
 }  // namespace tamsek::host

@@ -46,8 +46,9 @@ int RunProgram(int argc, char** argv) {
     ShowUsageOrVersion(options.help);
     return 0;
   }
-  const int names = argc - options.firstName;
+  int names = argc - options.firstName;
   char** name = argv + options.firstName;
+  host::ExpandNames(names, name);
   const bool site = options.each || options.recursive || options.index || options.watch;
   if ((options.each || options.recursive || options.watch) && names == 0) {
     const char* option = options.each ? "--each" : options.recursive ? "-r" : "--watch";

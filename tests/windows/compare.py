@@ -5,7 +5,8 @@ generated documents (a fifth of them once more in another encoding mode, and
 memos in UTF-8 and UTF-16, with --to=utf-8, --from and --substitute), and the
 console output of the browser driven through a pipe of keys in one tree and
 in a tree of memos in other encodings (files left behind compared too), -r
-and --index over that tree, and --watch keeping it up to date.
+and --index over that tree, patterns such as *.txt that the Windows program
+expands itself, and --watch keeping it up to date.
 
     python3 tests/windows/compare.py --linux build/tamsek \\
         --windows build-windows/tamsek.exe --count 1000 --seed 1
@@ -273,6 +274,40 @@ def site_both(programs, work):
     return failed
 
 
+# Patterns on the command line, which the Windows program expands itself:
+# the Linux program gets what bash makes of the same words (letter case
+# aside, as in Windows' names), the Windows one the words as cmd.exe passes
+# them.
+WILDCARD_RUNS = [
+    ("each text of the folder", "--each *.txt"),
+    ("folders as typed, quiet", "-q --each docs/*.txt 写真/*.txt"),
+    ("more than two names from one pattern, after --", "-- *.txt"),
+    ("an option's value is never expanded", "--to '*.txt' --each memo.txt"),
+]
+
+
+def wildcards_both(programs, work):
+    import shlex
+
+    failed = []
+    root = os.path.join(work, "wildcards", "tree")
+    (linux,), env = programs.linux
+    for label, words in WILDCARD_RUNS:
+        shell = (["bash", "-O", "nocaseglob", "-c", 'exec "$0" ' + words, linux], env)
+        for _ in range(3):  # as in browse_both: Wine now and then fails to start
+            results = []
+            for command, args in ((shell, ()), (programs.windows, shlex.split(words))):
+                make_tree(root)
+                got = run(command, cwd=root, args=args)
+                results.append(got + (files_in(root),))
+            diff = differences(*results)
+            if not diff:
+                break
+        if diff:
+            failed.append(("wildcards: " + label, words.encode(), diff))
+    return failed
+
+
 def watch_windows(programs, work):
     """--watch under Wine: the tree converted, then an edit, a new source and
     a deleted one while it runs, each waited for (never for a set time); the
@@ -377,6 +412,7 @@ def main(argv=None):
         failed = convert_both(programs, work, cases, args.jobs)
         failed += browse_both(programs, work)
         failed += site_both(programs, work)
+        failed += wildcards_both(programs, work)
         failed += watch_windows(programs, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -384,8 +420,8 @@ def main(argv=None):
     for label, raw, diff in failed[:10]:
         print("difference: %s\n  input: %s" % (label, reference.literal(raw)[:300]))
         print("\n".join(diff))
-    print("windows: %d documents, %d key scripts and %d site runs, %d differ" %
-          (len(cases), len(KEY_SCRIPTS), len(SITE_RUNS), len(failed)))
+    print("windows: %d documents, %d key scripts, %d site runs and %d patterns, %d differ" %
+          (len(cases), len(KEY_SCRIPTS), len(SITE_RUNS), len(WILDCARD_RUNS), len(failed)))
     return 1 if failed else 0
 
 

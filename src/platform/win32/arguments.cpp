@@ -14,6 +14,9 @@ namespace {
 int gCount = 0;
 char** gNarrow = nullptr;
 wchar_t** gWide = nullptr;
+int gMadeCount = 0;
+char* const* gMadeNarrow = nullptr;
+const wchar_t* const* gMadeWide = nullptr;
 
 }  // namespace
 
@@ -38,10 +41,25 @@ void KeepArguments(int argc, char** argv) {
 }
 
 const wchar_t* WideArgument(const char* arg) {
-  for (int i = 0; i < gCount; ++i) {
-    if (gNarrow[i] == arg) return gWide[i];
+  const int place = ArgumentPlace(arg);
+  if (place >= 0) return gWide[place];
+  for (int i = 0; i < gMadeCount; ++i) {
+    if (gMadeNarrow[i] == arg) return gMadeWide[i];
   }
   return nullptr;
+}
+
+int ArgumentPlace(const char* arg) {
+  for (int i = 0; i < gCount; ++i) {
+    if (gNarrow[i] == arg) return i;
+  }
+  return -1;
+}
+
+void KeepMadeArguments(char* const* narrow, const wchar_t* const* wide, int count) {
+  gMadeNarrow = narrow;
+  gMadeWide = wide;
+  gMadeCount = count;
 }
 
 }  // namespace tamsek::host

@@ -12,4 +12,11 @@ void KeepArguments(int argc, char** argv);
 // nullptr when it is none of them or the command line reads otherwise.
 const wchar_t* WideArgument(const char* arg);
 
+// The place in main's argv of one of its arguments, or -1.
+int ArgumentPlace(const char* arg);
+
+// Names the program made of its arguments (the files a pattern matched), in
+// place of those made before: WideArgument knows narrow[i] as wide[i].
+void KeepMadeArguments(char* const* narrow, const wchar_t* const* wide, int count);
+
 }  // namespace tamsek::host
