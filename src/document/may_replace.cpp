@@ -27,13 +27,22 @@ bool StartsWithFolded(const char* text, int n, std::string_view lower) {
   return true;
 }
 
-// After blanks and a UTF-8 byte order mark it begins with "<!DOCTYPE" or
-// "<HTML" in any case. A memo may begin with '<' too: a link, an image or
-// an aligned line.
+// The n bytes at text begin with the tag `lower` (small letters, ASCII case
+// ignored): its name ends there, with a blank, '>' or '/', or the bytes end.
+bool StartsWithTag(const char* text, int n, std::string_view lower) {
+  if (!StartsWithFolded(text, n, lower)) return false;
+  const int after = static_cast<int>(lower.size());
+  return after == n || IsBlank(text[after]) || text[after] == '>' || text[after] == '/';
+}
+
+// After blanks and a UTF-8 byte order mark it begins with the tag
+// "<!DOCTYPE" or "<HTML" in any case. A memo may begin with '<' too: a
+// link, an image or a block, and a link's label may begin with the word
+// (<HTML入門<intro.htm>).
 bool BeginsLikeAPage(const char* start, int n) {
   int k = n >= 3 && Is(start[0], 0xEF) && Is(start[1], 0xBB) && Is(start[2], 0xBF) ? 3 : 0;
   while (k < n && IsBlank(start[k])) ++k;
-  return StartsWithFolded(start + k, n - k, "<!doctype") || StartsWithFolded(start + k, n - k, "<html");
+  return StartsWithTag(start + k, n - k, "<!doctype") || StartsWithTag(start + k, n - k, "<html");
 }
 
 // It ends with "</HTML>" and blanks, as every page does whose head was

@@ -962,16 +962,19 @@ def report(con, n, w, in_name, out_name):
 def replaceable(existing):
     """Whether a page may replace the regular file holding `existing`: it is
     empty, or a page by its start (after blanks and a UTF-8 byte order mark,
-    within 512 bytes, "<!DOCTYPE" or "<HTML" in any case) or by its end
-    ("</HTML>" in any case, and blanks)."""
+    within 512 bytes, the tag "<!DOCTYPE" or "<HTML" in any case, its name
+    ended by a blank, '>', '/' or the 512 bytes) or by its end ("</HTML>" in
+    any case, and blanks)."""
     if not existing:
         return True
     head = existing[:512]
     if head.startswith(b"\xef\xbb\xbf"):
         head = head[3:]
     blanks = b" \t\r\n\f"
-    if head.lstrip(blanks).lower().startswith((b"<!doctype", b"<html")):
-        return True
+    head = head.lstrip(blanks).lower()
+    for tag in (b"<!doctype", b"<html"):
+        if head.startswith(tag) and head[len(tag):len(tag) + 1] in (b"", b">", b"/", *(bytes([c]) for c in blanks)):
+            return True
     return existing[-32:].rstrip(blanks).lower().endswith(b"</html>")
 
 
