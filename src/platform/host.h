@@ -163,8 +163,9 @@ bool BeginWatching();
 
 // Watches one more folder (a folder watched already is taken once) for
 // text files (*.txt) and folders that are created, written, renamed or
-// removed; other files, such as the pages written, are not told. False
-// when it cannot be watched.
+// removed; other files, such as the pages written, are not told. Asked
+// again for a folder it watches, it keeps watching it (and takes up one
+// made anew under that name). False when it cannot be watched.
 bool WatchFolder(const char* dosFolder);
 
 // Waits for a change in a watched folder, then for the changes after it

@@ -49,14 +49,20 @@ struct WatchState {
 
 WatchState gWatch;
 
-// The folder's place, watched from the first time it is met.
+// The folder's place, watched from the first time it is met. A folder
+// met again is watched again: one removed and made anew under its name
+// (a checkout, a copy put back) is another folder to the host.
 int FolderIndex(const char* folder) {
+  char path[kPathRoom];
+  const bool composed = ComposePath(folder[0] != '\0' ? folder : ".", path);
   int k = gWatch.folders.Find(folder);
-  if (k >= 0) return k;
+  if (k >= 0) {
+    if (composed) host::WatchFolder(path);
+    return k;
+  }
   if (!gWatch.folders.Add(folder)) return -1;
   k = gWatch.folders.Find(folder);
-  char path[kPathRoom];
-  if (!ComposePath(folder[0] != '\0' ? folder : ".", path) || !host::WatchFolder(path)) {
+  if (!composed || !host::WatchFolder(path)) {
     SetMessageNames(folder[0] != '\0' ? folder : ".", nullptr);
     ShowMessage(JobMessage::kCannotWatch, {.reason = host::FailureReason()});
   }
@@ -164,6 +170,12 @@ void Round(const SiteRun& run, int names, char** name) {
   if (!run.index) return;
   for (int k = 0; k < gWatch.folders.Count(); ++k) {
     if (!gWatch.touched[k]) continue;
+    // A folder renamed or removed took its pages along: nothing to index
+    // there, and one made again under its name gets its index afresh.
+    if (!IsFolder(gWatch.folders.At(k))) {
+      gWatch.digest[k] = 0;
+      continue;
+    }
     const JobOutcome outcome = WriteIndex(gWatch.folders.At(k), {.digest = &gWatch.digest[k]});
     gWatch.indexes = WorseOf(gWatch.indexes, outcome);
   }

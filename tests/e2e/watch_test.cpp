@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -181,6 +182,41 @@ TEST(Watch, QuietSaysOnlyWhatFailedAndAnEndByCtrlC) {
   const int status = watch.EndWith(SIGINT);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 1) << "the last conversion of a.txt failed";
+}
+
+TEST(Watch, AFolderRenamedOrRemovedTakesItsPagesAlong) {
+  // Its sources are gone from where they were: told, and no index is
+  // written where no folder is any more.
+  TempDir dir;
+  for (const char* folder : {"sub", "gone", "kept"}) mkdir((dir / folder).c_str(), 0755);
+  WriteFile(dir / "sub/a.txt", "A\n");
+  WriteFile(dir / "gone/g.txt", "G\n");
+  Running watch(dir, {"-q", "--watch", "-r", "--index", "."});
+  EXPECT_TRUE(Eventually([&] { return FileExists(dir / "sub/index.htm") && FileExists(dir / "gone/index.htm"); }));
+  ASSERT_EQ(std::rename((dir / "sub").c_str(), (dir / "moved").c_str()), 0);
+  ASSERT_EQ(std::system(("rm -r " + test::ShellQuote(dir / "gone")).c_str()), 0);
+  // A later round: the one that saw them has ended.
+  WriteFile(dir / "kept/k.txt", "K\n");
+  EXPECT_TRUE(Eventually([&] { return FileExists(dir / "kept/index.htm"); }));
+  WriteFile(dir / "moved/b.txt", "B\n");
+  EXPECT_TRUE(Eventually([&] { return ReadFile(dir / "moved/index.htm").find("b.htm") != std::string::npos; }));
+  // Made again as it was: its index as well as its page.
+  mkdir((dir / "gone").c_str(), 0755);
+  WriteFile(dir / "gone/g.txt", "G\n");
+  EXPECT_TRUE(Eventually([&] { return FileExists(dir / "gone/g.htm") && FileExists(dir / "gone/index.htm"); }));
+  // ... and watched as it was.
+  WriteFile(dir / "gone/g.txt", "G\nagain\n");
+  EXPECT_TRUE(Eventually([&] { return ReadFile(dir / "gone/g.htm").find("again") != std::string::npos; }));
+  const int status = watch.EndWith(SIGTERM);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << watch.Log();
+  // Each told once, in either order, and nothing else.
+  const std::string told[] = {"tamsek: ./sub/a.txt: deleted; its page is kept\n",
+                              "tamsek: ./gone/g.txt: deleted; its page is kept\n"};
+  const std::string log = watch.Log();
+  for (const auto& line : told) EXPECT_EQ(Count(log, line), 1u) << line << log;
+  EXPECT_EQ(log.size(), told[0].size() + told[1].size()) << log;
+  EXPECT_FALSE(FileExists(dir / "sub")) << "no folder made for its index";
 }
 
 TEST(Watch, EachEndSignalEndsItBetweenConversions) {
