@@ -43,7 +43,7 @@ Inner FindInner(const char* segment, int length) {
   const char* const end = segment + length;
   const char* p = segment + 1;
   bool escaped = false;
-  Scan<AnyOf<'<', ' ', '>', '\n'>> scan(p);
+  Scan<BytesOf<kTextEntities, kSpaceEntity.byte, '\n'>> scan(p);
   for (;; ++p) {
     p = scan.Next(p, end);
     if (p == end || *p == '<') break;

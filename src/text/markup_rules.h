@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/two_byte_char.h"
+
 namespace tamsek {
 
 // A byte that a page may not hold as it is, and the entity written for it.
@@ -30,6 +32,19 @@ inline constexpr Entity kSpaceEntities[] = {kSpaceEntity};
 // The bytes of a quoted SRC or HREF value that could end it or begin an
 // entity of its own.
 inline constexpr Entity kAttributeEntities[] = {{'&', "&amp;"}, {'"', "&quot;"}};
+
+// The passes find these bytes by byte searches, which are exact only for
+// bytes that are never part of a two-byte character: a new row must take a
+// byte below 0x40.
+template <std::size_t N>
+constexpr bool NeverInPairs(const Entity (&table)[N]) {
+  for (const Entity& e : table) {
+    const auto b = static_cast<unsigned char>(e.byte);
+    if (IsLeadByte(b) || IsTrailByte(b)) return false;
+  }
+  return true;
+}
+static_assert(NeverInPairs(kTextEntities) && NeverInPairs(kSpaceEntities) && NeverInPairs(kAttributeEntities));
 
 // The longest entity of a table.
 template <std::size_t N>

@@ -7,6 +7,7 @@
 #include "anchor_examples.h"
 #include "inline_fixture.h"
 #include "support/test_support.h"
+#include "text/markup_rules.h"
 
 namespace tamsek {
 namespace {
@@ -56,6 +57,19 @@ TEST(ConvertAnchor, LinksByTargetKind) {
   };
   for (const auto& c : test::kAnchorExamples) expect(c.segment, c.output);
   for (const auto& c : cases) expect(c.segment, c.output);
+}
+
+// A label is escaped as ordinary text: every byte of the text tables (but
+// the '<' that ends the label) becomes its entity, also where the label
+// would otherwise be copied as typed.
+TEST(ConvertAnchor, LabelsEscapeEveryByteOfTheTextTables) {
+  const auto check = [](const Entity& e) {
+    if (e.byte == '<') return;
+    const std::string label = std::string("a") + e.byte + "b";
+    EXPECT_EQ(Anchor("<" + label + "<p.htm>"), "<A HREF=\"p.htm\">a" + std::string(e.text) + "b</A>") << label;
+  };
+  for (const Entity& e : kTextEntities) check(e);
+  for (const Entity& e : kSpaceEntities) check(e);
 }
 
 TEST(ConvertAnchor, TargetsCannotLeaveTheirAttributeOrRunScript) {
