@@ -44,9 +44,12 @@ template <typename Sink>
   }
 }
 
+// Each function below comes in the two forms of the scans, kByChunks
+// naming which (text/find_bytes.h).
+
 // Out of line: nearly every segment takes the short way below, which then
 // has few registers to save and restore around its work.
-template <typename Stops, typename Sink>
+template <bool kByChunks, typename Stops, typename Sink>
 [[gnu::noinline]] int Escape(const char* text, int length, Sink& out) {
   const char* p = text;
   const char* const end = text + length;
@@ -57,7 +60,7 @@ template <typename Stops, typename Sink>
   // Inside a run output and input advance together, so the limit test can
   // fail there only when the run reaches past 1019 bytes of output; only
   // then are its characters walked one by one.
-  Scan<Stops> scan(p);
+  Scan<Stops, kByChunks> scan(p);
   for (;;) {
     const char* stop = scan.Next(p, end);
     const int run = static_cast<int>(stop - p);
@@ -98,10 +101,10 @@ constexpr int kShortSegment = kEscapeLimit / kLongestTextEntity;
 // tests: copied by chunks, each mended where a stop falls in it
 // (text/mended_copy.h). The room tested for it (kEscapeRoom) holds the
 // stores past the output.
-template <typename Stops>
+template <bool kByChunks, typename Stops>
 [[gnu::always_inline]] inline int EscapeShort(const char* text, int length, UntestedSink& out) {
   const char* const end = text + length;
-  return CopyMending<Stops>(text, end, out, [end](const char* stop, char* to) {
+  return CopyMending<Stops, kByChunks>(text, end, out, [end](const char* stop, char* to) {
     // A short segment is far from the limit.
     if (*stop == kMarkerBracket && KeepsMarker(stop, end)) return 0;
     return StoreEntity(kTextStores, *stop, to);
@@ -114,24 +117,34 @@ constexpr int kEscapeRoom = kEscapeLimit + kLongestTextEntity + kStoreSlack;
 
 // Where the sink has room for all a segment can give, its room is tested
 // once rather than for every run and entity.
-template <typename Stops>
+template <bool kByChunks, typename Stops>
 [[gnu::always_inline]] inline int EscapeOnto(const char* text, int length, ByteSink& out) {
   int n = 0;
   WriteWithin(out, kEscapeRoom, [&]<bool kTested>(BasicSink<kTested>& sink) {
     if constexpr (kTested) {
-      n = Escape<Stops>(text, length, sink);
+      n = Escape<kByChunks, Stops>(text, length, sink);
     } else {
-      n = length <= kShortSegment ? EscapeShort<Stops>(text, length, sink) : Escape<Stops>(text, length, sink);
+      n = length <= kShortSegment ? EscapeShort<kByChunks, Stops>(text, length, sink)
+                                  : Escape<kByChunks, Stops>(text, length, sink);
     }
   });
   return n;
 }
 
+template <bool kByChunks>
+[[gnu::always_inline]] inline int EscapeAs(const char* text, int length, ByteSink& out, int keepSpaces) {
+  return keepSpaces == 1 ? EscapeOnto<kByChunks, BytesOf<kTextEntities>>(text, length, out)
+                         : EscapeOnto<kByChunks, BytesOf<kTextEntities, kSpaceEntity.byte>>(text, length, out);
+}
+
 }  // namespace
 
-int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces) {
-  return keepSpaces == 1 ? EscapeOnto<BytesOf<kTextEntities>>(text, length, out)
-                         : EscapeOnto<BytesOf<kTextEntities, kSpaceEntity.byte>>(text, length, out);
+int EscapePlainTextByChunks(const char* text, int length, ByteSink& out, int keepSpaces) {
+  return EscapeAs<true>(text, length, out, keepSpaces);
+}
+
+int EscapePlainTextByBytes(const char* text, int length, ByteSink& out, int keepSpaces) {
+  return EscapeAs<false>(text, length, out, keepSpaces);
 }
 
 }  // namespace tamsek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/byte_sink.h"
+#include "text/chunk.h"
 
 namespace tamsek {
 
@@ -16,6 +17,17 @@ inline constexpr int kEscapeLimit = 1018;
 // at the output limit. Returns the bytes appended. The text lies in a
 // buffer that holds kReadSlack bytes after it (text/chunk.h), which the
 // scans may read; what they hold does not change the result.
-int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces);
+// In both forms: by chunks, and a byte at a time (the plain form, see
+// text/chunk.h); EscapePlainText is the build's.
+int EscapePlainTextByChunks(const char* text, int length, ByteSink& out, int keepSpaces);
+int EscapePlainTextByBytes(const char* text, int length, ByteSink& out, int keepSpaces);
+
+inline int EscapePlainText(const char* text, int length, ByteSink& out, int keepSpaces) {
+  if constexpr (kChunkedScans) {
+    return EscapePlainTextByChunks(text, length, out, keepSpaces);
+  } else {
+    return EscapePlainTextByBytes(text, length, out, keepSpaces);
+  }
+}
 
 }  // namespace tamsek

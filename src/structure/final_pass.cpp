@@ -60,12 +60,13 @@ template <typename Sink>
 }
 
 // Finishes one line of `length` bytes, followed by its newline or a NUL,
-// into `out`.
+// into `out`; its searches take the form kByChunks names.
+template <bool kByChunks>
 void FinishLine(const char* text, int length, bool block, ByteSink& out) {
   const char* run = text;
   const char* const end = text + length;
   for (const char* p = text;;) {
-    p = block ? FindAny<kMarkerBracket>(p, end) : FindAny<'\t', kMarkerBracket>(p, end);
+    p = block ? Find<AnyOf<kMarkerBracket>, kByChunks>(p, end) : Find<AnyOf<'\t', kMarkerBracket>, kByChunks>(p, end);
     if (p != end && *p == kMarkerBracket && !IsAlignmentMarker(p)) {
       ++p;
       continue;
@@ -114,8 +115,7 @@ constexpr StoredEntity kMarkerStored = Stored(EntityOf(kTextEntities, kMarkerBra
 // to it. Each line is begun only where the page has room for the longest
 // and the stores past it, so nothing is tested on the way. The source is a
 // page buffer of the job, whose slack holds the loads past its NUL.
-[[maybe_unused]] bool FinishLines(const JobBuffers& job, const char* source, int& position, int& lineNumber,
-                                  UntestedSink& out) {
+bool FinishLines(const JobBuffers& job, const char* source, int& position, int& lineNumber, UntestedSink& out) {
   int i = lineNumber;
   const char* line = source + position;
   ChunkMender copy(line, out);
@@ -176,17 +176,16 @@ constexpr StoredEntity kMarkerStored = Stored(EntityOf(kTextEntities, kMarkerBra
   }
 }
 
-}  // namespace
-
-// Out of line, as the layout pass, for the registers of its scan.
-[[gnu::noinline]] int FinalPass(JobBuffers& job, const char* source, char* page) {
+// The pass in the form kByChunks names: by chunks, lines that fit are
+// finished straight onto the page while there is surely room for them, and
+// the rest a line at a time; the plain form takes every line a line at a
+// time, a byte at a time.
+template <bool kByChunks>
+[[gnu::always_inline]] inline int Finish(JobBuffers& job, const char* source, char* page) {
   ByteSink out(page, kPageRoom);
   int position = 0;
   for (int i = 0;; ++i) {
-    // Lines that fit are finished straight onto the page while there is
-    // surely room for them.
-    // (The plain form takes every line by the way below.)
-    if constexpr (kChunkedScans) {
+    if constexpr (kByChunks) {
       bool ended = false;
       WriteWithin(out, kFinishedLineRoom, [&]<bool kTested>(BasicSink<kTested>& lines) {
         if constexpr (!kTested) ended = FinishLines(job, source, position, i, lines);
@@ -204,7 +203,7 @@ constexpr StoredEntity kMarkerStored = Stored(EntityOf(kTextEntities, kMarkerBra
     // stands, so that a '<' that ends it sees the marker letter after it.
     const bool piece = length == n && source[position] != '\0';
     ByteSink line(job.LineOutBuffer, kLineOutRoom);
-    FinishLine(piece ? source + start : text, length, IsBlockLine(job, i), line);
+    FinishLine<kByChunks>(piece ? source + start : text, length, IsBlockLine(job, i), line);
     const int lineLength = piece ? line.Length() - 1 : line.Length();
     // The page room holds the largest page the layout pass can leave; this
     // only keeps a document that never came from it inside the buffer.
@@ -212,6 +211,17 @@ constexpr StoredEntity kMarkerStored = Stored(EntityOf(kTextEntities, kMarkerBra
     out.Append(line.Data(), lineLength);
   }
   return out.Terminate();
+}
+
+}  // namespace
+
+// Out of line, as the layout pass, for the registers of its scan.
+[[gnu::noinline]] int FinalPassByChunks(JobBuffers& job, const char* source, char* page) {
+  return Finish<true>(job, source, page);
+}
+
+[[gnu::noinline]] int FinalPassByLines(JobBuffers& job, const char* source, char* page) {
+  return Finish<false>(job, source, page);
 }
 
 }  // namespace tamsek

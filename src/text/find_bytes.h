@@ -54,9 +54,10 @@ const char* FindByBytes(const char* p, const char* end) {
   while (p < end && !Set::Is(*p)) ++p;
   return p;
 }
-template <typename Set>
+// Either form by its name (kByChunks), the build's unless named.
+template <typename Set, bool kByChunks = kChunkedScans>
 const char* Find(const char* p, const char* end) {
-  if constexpr (kChunkedScans) {
+  if constexpr (kByChunks) {
     return FindByChunks<Set>(p, end);
   } else {
     return FindByBytes<Set>(p, end);
@@ -105,8 +106,9 @@ class ByteScan {
   const char* Next(const char* p, const char* end) { return FindByBytes<Set>(p, end); }
 };
 
-template <typename Set>
-using Scan = std::conditional_t<kChunkedScans, ChunkScan<Set>, ByteScan<Set>>;
+// Either scan by the name of its form, the build's unless named.
+template <typename Set, bool kByChunks = kChunkedScans>
+using Scan = std::conditional_t<kByChunks, ChunkScan<Set>, ByteScan<Set>>;
 
 // The first newline in the NUL-terminated s, or its terminator: glibc's
 // strchrnul where there is one, a span elsewhere (Windows' C library).

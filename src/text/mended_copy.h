@@ -173,9 +173,10 @@ template <typename Set, typename Mend>
   return out.Length() - start;
 }
 
-template <typename Set, typename Mend>
+// Either form by its name (kByChunks), the build's unless named.
+template <typename Set, bool kByChunks = kChunkedScans, typename Mend>
 [[gnu::always_inline]] inline int CopyMending(const char* p, const char* end, UntestedSink& out, Mend mend) {
-  if constexpr (kChunkedScans) {
+  if constexpr (kByChunks) {
     return CopyMendingByChunks<Set>(p, end, out, mend);
   } else {
     return CopyMendingByBytes<Set>(p, end, out, mend);

@@ -16,10 +16,17 @@ using test::ConsoleCapture;
 using test::EscapingLimitMessage;
 using test::Sjis;
 
-std::string Escape(const std::string& segment, int keepSpaces) {
-  return test::ConvertSegmentWith(segment, [&](const char* text, int length, ByteSink& out) {
-    return EscapePlainText(text, length, out, keepSpaces);
-  });
+// The escaping's two forms, by chunks and a byte at a time, each reached
+// by name in this one build: every test below runs both.
+struct Form {
+  const char* name;
+  int (*escape)(const char*, int, ByteSink&, int);
+};
+constexpr Form kForms[] = {{"by chunks", EscapePlainTextByChunks}, {"by bytes", EscapePlainTextByBytes}};
+
+std::string Escape(const Form& form, const std::string& segment, int keepSpaces) {
+  return test::ConvertSegmentWith(
+      segment, [&](const char* text, int length, ByteSink& out) { return form.escape(text, length, out, keepSpaces); });
 }
 
 TEST(EscapePlainText, ConvertsOnlyBracketsAndSpaces) {
@@ -51,10 +58,12 @@ TEST(EscapePlainText, ConvertsOnlyBracketsAndSpaces) {
       {"\x81<\x81", 0, "\x81&lt;\x81"},
       {"", 0, ""},
   };
-  for (const auto& c : cases) {
-    ConsoleCapture console;
-    EXPECT_EQ(Escape(c.segment, c.keepSpaces), c.output) << c.segment;
-    EXPECT_EQ(console.bytes(), "");
+  for (const Form& form : kForms) {
+    for (const auto& c : cases) {
+      ConsoleCapture console;
+      EXPECT_EQ(Escape(form, c.segment, c.keepSpaces), c.output) << form.name << ": " << c.segment;
+      EXPECT_EQ(console.bytes(), "");
+    }
   }
 }
 
@@ -91,10 +100,12 @@ TEST(EscapePlainText, StopsBeforeACharacterOnceTheOutputPasses1018Bytes) {
       {letters + "<R\n", 0, letters + "&lt;", EscapingLimitMessage(1022)},
       {std::string(1017, 'a') + "<C\n", 0, std::string(1017, 'a') + "<C", EscapingLimitMessage(1019)},
   };
-  for (const auto& c : cases) {
-    ConsoleCapture console;
-    EXPECT_EQ(Escape(c.segment, c.keepSpaces), c.output) << c.segment.size();
-    EXPECT_EQ(console.bytes(), c.console) << c.segment.size();
+  for (const Form& form : kForms) {
+    for (const auto& c : cases) {
+      ConsoleCapture console;
+      EXPECT_EQ(Escape(form, c.segment, c.keepSpaces), c.output) << form.name << ": " << c.segment.size();
+      EXPECT_EQ(console.bytes(), c.console) << form.name << ": " << c.segment.size();
+    }
   }
 }
 
@@ -150,10 +161,12 @@ TEST(EscapePlainText, AgreesWithTheRulesOnMixedText) {
     for (int k = 0; k < length; ++k) segment += alphabet[random() % static_cast<unsigned>(spread)];
     const int keepSpaces = static_cast<int>(random() % 2);
     const Reference expected = EscapeByRule(segment, keepSpaces);
-    ConsoleCapture console;
-    ASSERT_EQ(Escape(segment, keepSpaces), expected.output) << "round " << round;
-    ASSERT_EQ(console.bytes(), expected.stoppedAt < 0 ? "" : EscapingLimitMessage(expected.stoppedAt))
-        << "round " << round;
+    for (const Form& form : kForms) {
+      ConsoleCapture console;
+      ASSERT_EQ(Escape(form, segment, keepSpaces), expected.output) << form.name << ": round " << round;
+      ASSERT_EQ(console.bytes(), expected.stoppedAt < 0 ? "" : EscapingLimitMessage(expected.stoppedAt))
+          << form.name << ": round " << round;
+    }
   }
 }
 

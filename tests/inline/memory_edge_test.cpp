@@ -65,9 +65,12 @@ std::string AtTheEdge(MemoryPageBeforeAGap& memory, const std::string& segment, 
 TEST(MemoryEdge, SegmentsEndingAtUnreadableMemoryConvertAsAnywhereElse) {
   MemoryPageBeforeAGap memory;
   using Convert = int (*)(const char*, int, ByteSink&);
+  // Both forms of the escaping, whichever this build's passes take.
   const Convert escapes[] = {
-      [](const char* text, int length, ByteSink& out) { return EscapePlainText(text, length, out, 0); },
-      [](const char* text, int length, ByteSink& out) { return EscapePlainText(text, length, out, 1); },
+      [](const char* text, int length, ByteSink& out) { return EscapePlainTextByChunks(text, length, out, 0); },
+      [](const char* text, int length, ByteSink& out) { return EscapePlainTextByChunks(text, length, out, 1); },
+      [](const char* text, int length, ByteSink& out) { return EscapePlainTextByBytes(text, length, out, 0); },
+      [](const char* text, int length, ByteSink& out) { return EscapePlainTextByBytes(text, length, out, 1); },
   };
   const char alphabet[] = {'a', ' ', '<', '>', 'R', '\n', '\x82', '\xa0', '.', ':', '@', 'g'};
   std::mt19937 random(7);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "structure_fixture.h"
@@ -55,7 +57,7 @@ TEST(FinalPass, Lines) {
       {"x<r<BR>", 'N', "x<r<BR>"},
       // Other control bytes pass as they are.
       {"a\x01\x08\x0b\x1f\tb", 'N', "a\x01\x08\x0b\x1f" + kTab + "b"},
-      // Many stops in one block of the page.
+      // Many stops in one chunk of the page.
       {"\t<R\t<C\t\t<R<C<BR>", 'N', kTab + "&lt;R" + kTab + "&lt;C" + kTab + kTab + "&lt;R&lt;C<BR>"},
       {"<", 'N', "<"},
       // The tags the passes write.
@@ -209,6 +211,110 @@ TEST(FinalPass, GrowsThePageWithoutCuttingIt) {
   EXPECT_EQ(finished.size(), 63713u);
   EXPECT_EQ(finished, page);
   EXPECT_EQ(console.bytes(), "");
+}
+
+// The pass's two forms, by chunks and a line at a time, each reached by
+// name in this one build.
+struct Form {
+  const char* name;
+  int (*pass)(JobBuffers&, const char*, char*);
+};
+constexpr Form kForms[] = {{"by chunks", FinalPassByChunks}, {"by lines", FinalPassByLines}};
+
+std::string FinishBy(const Form& form, std::string_view page, std::string_view kinds) {
+  JobBuffers& job = test::SetUp(page, kinds);
+  const int n = form.pass(job, job.DocumentBuffer, job.WorkBuffer);
+  return std::string(job.WorkBuffer, static_cast<std::size_t>(n));
+}
+
+// Both forms on the same pages: tabs alone, in runs and in blocks, markers
+// wherever they fall in a chunk, and every way a line ends (a newline, the
+// page's NUL, an empty line, the line limit, a piece of a longer line, the
+// page room); each gives the same page and the same messages.
+TEST(FinalPass, BothFormsFinishTheSamePages) {
+  std::string tabs40;
+  for (int k = 0; k < 40; ++k) tabs40 += kTab;
+  const std::string x13(13, 'x');  // with "t\n", a '<' after it ends the first chunk
+  const std::string x1022(1022, 'x');
+  const std::string x1030(1030, 'x');
+  const std::string roomLine = std::string(1000, '\t') + "\n";
+  std::string roomPage;
+  while (roomPage.size() + roomLine.size() < static_cast<std::size_t>(kPageRoom)) roomPage += roomLine;
+  std::string roomFinishedLine;
+  for (int k = 0; k < 1000; ++k) roomFinishedLine += kTab;
+  roomFinishedLine += "\n";
+  std::string roomFinished;
+  while (roomFinished.size() + roomFinishedLine.size() <= static_cast<std::size_t>(kPageRoom) - 1) {
+    roomFinished += roomFinishedLine;
+  }
+  struct Case {
+    std::string page;
+    std::string kinds;
+    std::string finished;
+  };
+  const Case cases[] = {
+      {"t\n\tx\n", "TN", "t\n" + kTab + "x\n"},
+      {"t\n\t\tx\t\n", "TN", "t\n" + kTab + kTab + "x" + kTab + "\n"},
+      {"t\n" + std::string(40, '\t') + "x\n", "TN", "t\n" + tabs40 + "x\n"},
+      {"t\n\tx<R\n\ty\n", "TGN", "t\n\tx&lt;R\n" + kTab + "y\n"},
+      {"t\na\x01\x08\x0b\x1f\tb\n", "TN", "t\na\x01\x08\x0b\x1f" + kTab + "b\n"},
+      {"t\n\x81\t\n", "TN", "t\n\x81" + kTab + "\n"},
+      {kHead + "a\tb</TITLE></HEAD><BODY>\n", "T", kHead + "a" + kTab + "b</TITLE></HEAD><BODY>\n"},
+      // Markers, and a '<' that is none, also as the last byte of a chunk.
+      {"t\nx<R<BR>\n<C\n", "TNN", "t\nx&lt;R<BR>\n&lt;C\n"},
+      {"t\n" + x13 + "<R\n", "TN", "t\n" + x13 + "&lt;R\n"},
+      {"t\n" + x13 + "<BR>\n", "TN", "t\n" + x13 + "<BR>\n"},
+      {"t\nx<r<\n", "TN", "t\nx<r<\n"},
+      // The page's NUL ends the last line, with or without a newline.
+      {"a\nb\tc", "TN", "a\nb" + kTab + "c\n"},
+      {"a\nx<R", "TN", "a\nx&lt;R\n"},
+      {"a\nx<", "TN", "a\nx<\n"},
+      {"a\n\t", "TN", "a\n" + kTab + "\n"},
+      {"", "", ""},
+      {"\n", "N", "\n"},
+      {"a\n\n\n\tb\n", "TNNN", "a\n\n\n" + kTab + "b\n"},
+      // The longest line, and one in pieces.
+      {"t\n" + x1022 + "\t\n\t\n", "TNN", "t\n" + x1022 + kTab + "\n" + kTab + "\n"},
+      {"t\n" + x1030 + "\t<R\n\ty\n", "TNNG", "t\n" + x1030 + kTab + "&lt;R\n\ty\n"},
+      // Lines that fill the page room.
+      {roomPage, "", roomFinished},
+  };
+  for (const auto& c : cases) {
+    std::string messages[2];
+    for (int f = 0; f < 2; ++f) {
+      ConsoleCapture console;
+      EXPECT_EQ(FinishBy(kForms[f], c.page, c.kinds), c.finished) << kForms[f].name << ": " << c.page.substr(0, 80);
+      messages[f] = console.Take();
+    }
+    EXPECT_EQ(messages[0], messages[1]) << c.page.substr(0, 80);
+  }
+}
+
+// And on pages of random lines, mostly short, some past the line limit:
+// the two forms agree wherever the chunks fall.
+TEST(FinalPass, BothFormsAgreeOnMixedPages) {
+  const char alphabet[] = {'a', '\t', '\t', '<', 'R', 'C', ' ', '\x81', '\x01', '>'};
+  std::mt19937 random(31);
+  for (int round = 0; round < 400; ++round) {
+    std::string page;
+    std::string kinds;
+    const int lines = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < lines; ++i) {
+      const int length = random() % 8 == 0 ? 1000 + static_cast<int>(random() % 60) : static_cast<int>(random() % 70);
+      for (int k = 0; k < length; ++k) page += alphabet[random() % sizeof alphabet];
+      if (i + 1 < lines || random() % 2 == 0) page += '\n';
+      kinds += random() % 4 == 0 ? 'G' : 'N';
+    }
+    std::string finished[2];
+    std::string messages[2];
+    for (int f = 0; f < 2; ++f) {
+      ConsoleCapture console;
+      finished[f] = FinishBy(kForms[f], page, kinds + kinds);
+      messages[f] = console.Take();
+    }
+    ASSERT_EQ(finished[0], finished[1]) << "round " << round;
+    ASSERT_EQ(messages[0], messages[1]) << "round " << round;
+  }
 }
 
 }  // namespace
