@@ -1,4 +1,4 @@
-// One document of every block form: the source, its kinds, the text the
+// One document of every kind of line: the source, its kinds, the text the
 // inline pass makes of it, and the finished page.
 #pragma once
 
