@@ -79,13 +79,27 @@ bool gMuted = false;
 bool gLimitShown = false;
 
 // What quiet mode has told of the job so far: each fact once. Every pass
-// that reads a line too long cuts it again, and two passes meet the line
-// limit. A job cuts no more lines than its pages have room for at 1024
-// bytes; were there more, each would still be told.
+// that reads a line too long cuts it again, each piece of it is copied as
+// it is, and two passes meet the line limit. A job cuts no more lines than
+// its pages have room for at 1024 bytes; were there more, each would still
+// be told.
+struct LinesTold {
+  static constexpr int kRoom = 128;
+  unsigned lines[kRoom];
+  int count;
+
+  // True when `line` was told already; records it otherwise.
+  bool Seen(unsigned line) {
+    for (int k = 0; k < count; ++k) {
+      if (lines[k] == line) return true;
+    }
+    if (count < kRoom) lines[count++] = line;
+    return false;
+  }
+};
 struct Told {
-  static constexpr int kCutLines = 128;
-  unsigned cutLines[kCutLines];
-  int cutCount;
+  LinesTold cut;
+  LinesTold tooLong;
   bool linesDropped;
 };
 Told gTold{};
@@ -97,11 +111,8 @@ bool ToldBefore(JobMessage message, const MessageDetail& d) {
     gTold.linesDropped = true;
     return told;
   }
-  if (message != JobMessage::kLineCut) return false;
-  for (int k = 0; k < gTold.cutCount; ++k) {
-    if (gTold.cutLines[k] == d.line) return true;
-  }
-  if (gTold.cutCount < Told::kCutLines) gTold.cutLines[gTold.cutCount++] = d.line;
+  if (message == JobMessage::kLineCut) return gTold.cut.Seen(d.line);
+  if (message == JobMessage::kTextTooLongForTags) return gTold.tooLong.Seen(d.line);
   return false;
 }
 const char* gInputName = "";
@@ -228,7 +239,8 @@ void SetMessageNames(const char* inputName, const char* outputName) {
 bool LimitShown() { return gLimitShown; }
 void ResetLimitShown() {
   gLimitShown = false;
-  gTold.cutCount = 0;
+  gTold.cut.count = 0;
+  gTold.tooLong.count = 0;
   gTold.linesDropped = false;
 }
 

@@ -78,6 +78,7 @@ static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
   const JobLimits& limits = Limits();
   ByteSink out(page, kPageRoom);
   int position = 0;
+  unsigned nextNumber = 1;  // the line of the text the next line is, or is a piece of
   for (int i = 0;; ++i) {
     // Every entry read here, up to the 0 after the last line, was written
     // by this job's classification of the same text, so the table needs no
@@ -87,6 +88,8 @@ static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
     if (n == 0) n = NextLine(job, source, position, line);
     if (n == 0) break;
     position += n;
+    const unsigned number = nextNumber;
+    if (line[n - 1] == '\n') ++nextNumber;
     // Each segment is converted straight onto the page; one that takes it
     // past the document capacity ends the pass, and the page is made anew.
     const char lineKind = job.LineKinds[i];
@@ -111,9 +114,8 @@ static_assert(kLargeDocumentCapacity + kLineOutRoom <= kPageRoom);
       }
     }
     if (i > limits.highestLine) {
-      ShowMessage(JobMessage::kInlineLinesLost, {.count = static_cast<unsigned>(i),
-                                                 .line = static_cast<unsigned>(i + 1),
-                                                 .limit = static_cast<unsigned>(i + 1)});
+      ShowMessage(JobMessage::kInlineLinesLost,
+                  {.count = static_cast<unsigned>(i), .line = number, .limit = static_cast<unsigned>(i + 1)});
       break;
     }
   }

@@ -80,13 +80,12 @@ void AlignedLine(UntestedSink& out, const char* text, int length, char* kinds, i
 
 }  // namespace
 
-int LayoutLine(JobBuffers& job, int i, const char* text, int length, UntestedSink& out) {
+int LayoutLine(JobBuffers& job, int i, unsigned number, const char* text, int length, UntestedSink& out) {
   char* kinds = job.LineKinds;
   const int start = out.Length();
 
   if (length > (i == 0 ? kTitleTextLimit : kLayoutTextLimit)) {
-    ShowMessage(JobMessage::kTextTooLongForTags,
-                {.count = static_cast<unsigned>(length), .line = static_cast<unsigned>(i + 1)});
+    ShowMessage(JobMessage::kTextTooLongForTags, {.count = static_cast<unsigned>(length), .line = number});
     out.Append(text, length);
     out.Append("\n");
     return out.Length() - start;

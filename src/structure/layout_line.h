@@ -13,7 +13,8 @@ inline constexpr int kLineTagsRoom = 48;
 // which has room for the line and kLineTagsRoom bytes of tags; returns the
 // bytes appended. A normal line or the end of an alignment run that
 // absorbs the blank line after it writes kVoidLine into entry i+1 of
-// LineKinds.
-int LayoutLine(JobBuffers& job, int i, const char* text, int length, UntestedSink& out);
+// LineKinds. `number` is the line of the text it is (a piece of a longer
+// line is that line) for its messages: i counts the pieces.
+int LayoutLine(JobBuffers& job, int i, unsigned number, const char* text, int length, UntestedSink& out);
 
 }  // namespace tamsek

@@ -20,13 +20,16 @@ static_assert(kLargeDocumentCapacity + kLineCapacity + 1 + kLineTagsRoom <= kPag
   const auto limit = static_cast<unsigned>(limits.document);
   UntestedSink out(page, kPageRoom);
   int position = 0;
-  bool continued = false;  // the line before was a piece of a longer one
-  int lineStart = 0;       // where the line of the pieces began
+  bool continued = false;   // the line before was a piece of a longer one
+  int lineStart = 0;        // where the line of the pieces began
+  unsigned nextNumber = 1;  // the line of the text the next line is, or is a piece of
   for (int i = 0;; ++i) {
     const char* line;
     const int n = NextLine(job, source, position, line);
     if (n == 0) break;
     position += n;
+    const unsigned number = nextNumber;
+    if (line[n - 1] == '\n') ++nextNumber;
     const int length = line[n - 1] == '\n' ? n - 1 : n;
 
     // Laid out straight onto the page, where a line that does not fit is
@@ -44,7 +47,7 @@ static_assert(kLargeDocumentCapacity + kLineCapacity + 1 + kLineTagsRoom <= kPag
       out.Append('\n');
       outLength = length + 1;
     } else {
-      outLength = LayoutLine(job, i, line, length, out);
+      outLength = LayoutLine(job, i, number, line, length, out);
     }
     continued = length == n && source[position] != '\0';
     if (continued) {
@@ -53,10 +56,9 @@ static_assert(kLargeDocumentCapacity + kLineCapacity + 1 + kLineTagsRoom <= kPag
       out.Append(line, length);
       outLength = length;
     }
-    const auto number = static_cast<unsigned>(i + 1);
     if (i > limits.highestLine) {
       ShowMessage(JobMessage::kLayoutLinesDropped,
-                  {.count = static_cast<unsigned>(i), .line = number, .limit = number - 1});
+                  {.count = static_cast<unsigned>(i), .line = number, .limit = static_cast<unsigned>(i)});
     } else if (out.Length() > limits.document) {
       ShowMessage(JobMessage::kLayoutPageFull,
                   {.count = static_cast<unsigned>(before + outLength), .line = number, .limit = limit});

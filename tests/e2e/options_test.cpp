@@ -150,7 +150,30 @@ TEST(Options, QuietGivesOneEnglishLinePerMessage) {
        "tamsek: memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
        "tamsek: memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
        "tamsek: memo.txt: line 2: 1024 bytes of text, too long for its tags; copied as it is\n"
-       "tamsek: memo.txt: line 5: 1024 bytes of text, too long for its tags; copied as it is\n"},
+       "tamsek: memo.txt: line 4: 1024 bytes of text, too long for its tags; copied as it is\n"},
+      // The numbers are those of the lines of the text, however many pieces
+      // a line was cut into.
+      {"a line in three pieces",
+       "t\n" + std::string(3000, 'x') + "\n",
+       true,
+       {"memo.txt"},
+       2,
+       "tamsek: memo.txt: line 2 cut at 1024 bytes\n"
+       "tamsek: memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
+       "tamsek: memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
+       "tamsek: memo.txt: line 2: 1024 bytes of text, too long for its tags; copied as it is\n"},
+      {"lines and the page's end after a line in pieces",
+       "t\n" + std::string(3000, 'x') + "\n" + Repeat("123\n", 1100),
+       true,
+       {"memo.txt"},
+       2,
+       "tamsek: memo.txt: line 2 cut at 1024 bytes\n"
+       "tamsek: memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
+       "tamsek: memo.txt: text cut at 1019 bytes, over 1018 escaped: the rest of its segment lost\n"
+       "tamsek: memo.txt: over 1025 lines: line 1024 and all after it dropped\n"
+       "tamsek: memo.txt: line 2: 1024 bytes of text, too long for its tags; copied as it is\n"
+       "tamsek: memo.txt: page over 10240 bytes (10241): line 903 and all after it dropped\n"
+       "tamsek: memo.txt: page over 10240 bytes (10248): closing tags dropped\n"},
       {"an image link dropped",
        "t\n<" + std::string(1010, 'c') + ".gif>\n",
        true,

@@ -231,7 +231,7 @@ TEST(LayoutLine, ReturnsTheLengthOfItsOutput) {
   JobBuffers& job = test::SetUp("", "TCN");
   UntestedSink out(job.LineOutBuffer, kLineOutRoom);
   out.Append("x");
-  EXPECT_EQ(LayoutLine(job, 1, "ab<C", 4, out), 29);
+  EXPECT_EQ(LayoutLine(job, 1, 2, "ab<C", 4, out), 29);
   EXPECT_EQ(std::string(out.Data(), static_cast<size_t>(out.Length())), "x<DIV ALIGN=\"CENTER\">ab</DIV>\n");
 }
 
