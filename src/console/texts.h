@@ -177,6 +177,9 @@ inline constexpr FixedText kSourceDeleted{
     " \x82\xcd\x8d\xed\x8f\x9c\x82\xb3\x82\xea\x82\xdc\x82\xb5\x82\xbd htm\xcc\xa7\xb2\xd9\x82\xcd\x8e"
     "c\x82\xb5\x82\xdc\x82\xb7\n",
     u8" は削除されました htmﾌｧｲﾙは残します\n"};
+// After the name of a source whose job failed, in a run over many.
+inline constexpr FixedText kSourceNotConverted{
+    " \x82\xcd\x95\xcf\x8a\xb7\x82\xb5\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\n", u8" は変換しませんでした\n"};
 inline constexpr FixedText kCannotWatch{"\xb4\xd7\xb0:\x8a\xc4\x8e\x8b\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\n",
                                         u8"ｴﾗｰ:監視できません\n"};
 
@@ -274,6 +277,7 @@ inline constexpr const FixedText* kAll[] = {
     &kSummary,
     &kWatching,
     &kSourceDeleted,
+    &kSourceNotConverted,
     &kCannotWatch,
     &kBanner,
     &kHeader,

@@ -9,6 +9,7 @@
 #include "site/find_names.h"
 #include "site/folder_set.h"
 #include "site/run_summary.h"
+#include "site/tell_not_converted.h"
 #include "site/walk_tree.h"
 #include "site/watch_sources.h"
 #include "site/write_index.h"
@@ -33,6 +34,7 @@ class Converter final : public TreeVisitor {
   void EnterFolder(const char*) override { converted_ = false; }
   void Source(const char*, const char* source, const char* page) override {
     const JobOutcome outcome = RunJob(source, page);
+    TellNotConverted(source, outcome);
     tally_.Add(outcome);
     converted_ = converted_ || PageWritten(outcome);
   }
@@ -66,7 +68,9 @@ JobOutcome RunSite(const SiteRun& run, int names, char** name) {
     char dos[kPathRoom];
     const JobOutcome outcome = RunNamedJob(named, nullptr);
     tally.Add(outcome);
-    if (run.index && PageWritten(outcome) && host::ArgumentToDos(named, dos, kPathRoom) && !IsStandardStream(dos)) {
+    const bool spelled = host::ArgumentToDos(named, dos, kPathRoom);
+    if (spelled) TellNotConverted(dos, outcome);
+    if (run.index && PageWritten(outcome) && spelled && !IsStandardStream(dos)) {
       char folder[kPathRoom];
       FolderOf(dos, folder);
       gWritten.Add(folder);

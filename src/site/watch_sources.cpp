@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "site/find_names.h"
 #include "site/folder_set.h"
+#include "site/tell_not_converted.h"
 #include "site/walk_tree.h"
 #include "site/write_index.h"
 #include "text/shown_text.h"
@@ -108,6 +109,7 @@ void Visit(const char* source, const char* page, int folder, bool named) {
   watched->stamp = stamp;
   watched->present = there;
   watched->outcome = RunJob(source, page);
+  TellNotConverted(source, watched->outcome);
   if (folder >= 0) gWatch.touched[folder] = true;
 }
 

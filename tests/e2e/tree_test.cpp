@@ -126,5 +126,38 @@ TEST(Summary, CountsWhatTheRunDid) {
   }
 }
 
+TEST(Summary, EachFailedSourceIsNamedOnTheConsole) {
+  // The job's own message does not say which source it was: the name
+  // follows it, so a run over a tree can be mended from its console.
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> failed;  // as shown
+  };
+  const Case cases[] = {
+      {{"--each", "a.txt", "missing.txt", "sub/big.txt", "long.txt"}, {"missing.txt", "sub/big.txt"}},
+      {{"-r", "."}, {"./empty.txt", "./sub/big.txt"}},
+      {{"-r", "--index", "sub", "a.txt"}, {"sub/big.txt"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    mkdir((dir / "sub").c_str(), 0755);
+    WriteFile(dir / "a.txt", "A\n");
+    WriteFile(dir / "empty.txt", "");
+    WriteFile(dir / "long.txt", "L\n" + std::string(1100, 'x') + "\n");
+    WriteFile(dir / "sub/big.txt", std::string(9000, 'z'));
+    WriteFile(dir / "sub/ok.txt", "OK\n");
+    const auto r = RunTamsekApart(dir.path(), c.args);
+    const std::string told = Sjis(u8" は変換しませんでした\n");
+    std::size_t lines = 0;
+    for (auto at = r.output.find(told); at != std::string::npos; at = r.output.find(told, at + 1)) ++lines;
+    EXPECT_EQ(lines, c.failed.size()) << c.args[0] << "\n" << test::Utf8(r.output);
+    for (const auto& name : c.failed) {
+      EXPECT_NE(r.output.find("\x1b[0;1;36m" + name + "\x1b[0;1;37m" + told), std::string::npos)
+          << c.args[0] << " " << name << "\n"
+          << test::Utf8(r.output);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamsek
