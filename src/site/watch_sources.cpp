@@ -45,7 +45,7 @@ struct WatchState {
   std::uint64_t digest[FolderSet::kMaxFolders];
   std::uint32_t round = 0;
   bool full = false;  // told once
-  JobOutcome indexes = JobOutcome::kWritten;
+  JobOutcome index[FolderSet::kMaxFolders];  // each folder's last index
 };
 
 WatchState gWatch;
@@ -69,6 +69,7 @@ int FolderIndex(const char* folder) {
   }
   gWatch.touched[k] = false;
   gWatch.digest[k] = 0;
+  gWatch.index[k] = JobOutcome::kWritten;
   return k;
 }
 
@@ -176,10 +177,10 @@ void Round(const SiteRun& run, int names, char** name) {
     // there, and one made again under its name gets its index afresh.
     if (!IsFolder(gWatch.folders.At(k))) {
       gWatch.digest[k] = 0;
+      gWatch.index[k] = JobOutcome::kWritten;
       continue;
     }
-    const JobOutcome outcome = WriteIndex(gWatch.folders.At(k), {.digest = &gWatch.digest[k]});
-    gWatch.indexes = WorseOf(gWatch.indexes, outcome);
+    gWatch.index[k] = WriteIndex(gWatch.folders.At(k), {.digest = &gWatch.digest[k]});
   }
 }
 
@@ -206,7 +207,10 @@ JobOutcome WatchSources(const SiteRun& run, int names, char** name) {
     Round(run, names, name);
     host::ConsoleFlush();
   }
-  JobOutcome worst = gWatch.indexes;
+  // As for the sources, the last outcome counts: an index refused once and
+  // written since is no fault.
+  JobOutcome worst = JobOutcome::kWritten;
+  for (int k = 0; k < gWatch.folders.Count(); ++k) worst = WorseOf(worst, gWatch.index[k]);
   for (int k = 0; k < gWatch.count; ++k) {
     if (gWatch.sources[k].present || gWatch.sources[k].named) worst = WorseOf(worst, gWatch.sources[k].outcome);
   }

@@ -219,6 +219,22 @@ TEST(Watch, AFolderRenamedOrRemovedTakesItsPagesAlong) {
   EXPECT_FALSE(FileExists(dir / "sub")) << "no folder made for its index";
 }
 
+TEST(Watch, AnIndexRefusedAndWrittenSinceIsNoFault) {
+  // The status is that of each index's last writing, as of each source's
+  // last conversion.
+  TempDir dir;
+  WriteFile(dir / "a.txt", "A\n");
+  WriteFile(dir / "index.htm", "my own front page\n");
+  Running watch(dir, {"-q", "--watch", "--index", "."});
+  EXPECT_TRUE(Eventually([&] { return watch.Log().find("not a page") != std::string::npos; }));
+  ASSERT_EQ(std::remove((dir / "index.htm").c_str()), 0);
+  WriteFile(dir / "a.txt", "A2\n");
+  EXPECT_TRUE(Eventually([&] { return PageHas(dir, "index.htm", "A2"); }));
+  const int status = watch.EndWith(SIGTERM);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << watch.Log();
+}
+
 TEST(Watch, EachEndSignalEndsItBetweenConversions) {
   // Ctrl+C, SIGTERM and a closed terminal alike: a normal end, the
   // console given back, nothing left but the source and its page.
