@@ -44,7 +44,7 @@ struct WatchState {
   bool touched[FolderSet::kMaxFolders];  // this round: a conversion or a loss there
   std::uint64_t digest[FolderSet::kMaxFolders];
   std::uint32_t round = 0;
-  bool full = false;  // told once
+  bool full = false;                         // told once
   JobOutcome index[FolderSet::kMaxFolders];  // each folder's last index
 };
 
