@@ -129,12 +129,37 @@ void TellDeleted(const Watched& watched) {
   ConsoleWrite(text::kSourceDeleted.sjis);
 }
 
+// Whether a name without a Shift-JIS form is told for the first time, so
+// one that appears while the run watches is told too, and each only once
+// (by a digest of its folder and name; once the table is full, no more).
+constexpr int kMaxUntold = 1024;
+std::uint64_t gTold[kMaxUntold];
+int gToldCount = 0;
+
+bool FirstTelling(const char* folder, const char* hostName, std::size_t n) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  const auto mix = [&h](const char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      h ^= static_cast<unsigned char>(bytes[i]);
+      h *= 0x100000001b3ULL;
+    }
+  };
+  mix(folder, std::strlen(folder) + 1);
+  mix(hostName, n);
+  for (int k = 0; k < gToldCount; ++k) {
+    if (gTold[k] == h) return false;
+  }
+  if (gToldCount == kMaxUntold) return false;
+  gTold[gToldCount++] = h;
+  return true;
+}
+
 class Watcher final : public TreeVisitor {
  public:
   void EnterFolder(const char* folder) override { folder_ = FolderIndex(folder); }
   void Source(const char*, const char* source, const char* page) override { Visit(source, page, folder_, false); }
   void Unconvertible(const char* folder, const char* hostName, std::size_t n) override {
-    if (gWatch.round == 1) TellUnconvertible(folder, hostName, n);
+    if (FirstTelling(folder, hostName, n)) TellUnconvertible(folder, hostName, n);
   }
 
  private:
@@ -189,6 +214,7 @@ void Round(const SiteRun& run, int names, char** name) {
 JobOutcome WatchSources(const SiteRun& run, int names, char** name) {
   gWatch.count = 0;
   gWatch.round = 0;
+  gToldCount = 0;
   gWatch.folders.Clear();
   if (!host::BeginWatching()) {
     SetMessageNames(".", nullptr);

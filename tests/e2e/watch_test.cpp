@@ -179,6 +179,16 @@ TEST(Watch, QuietSaysOnlyWhatFailedAndAnEndByCtrlC) {
   WriteFile(dir / "sub/a.txt", "");
   EXPECT_TRUE(Eventually([&] { return watch.Log().find("empty") != std::string::npos; }));
   EXPECT_EQ(watch.Log(), "tamsek: ./sub/a.txt: empty\n");
+  // A name without a Shift-JIS form that appears is told, once, however
+  // many rounds see it.
+  WriteFile(dir / "new/caf\xc3\xa9.txt", "Cafe\n");
+  const std::string skipped = "tamsek: ./new/caf\xc3\xa9.txt: the name has no Shift-JIS form; skipped\n";
+  EXPECT_TRUE(Eventually([&] { return watch.Log().find(skipped) != std::string::npos; })) << watch.Log();
+  WriteFile(dir / "new/m.txt", "M\n");
+  EXPECT_TRUE(Eventually([&] { return FileExists(dir / "new/m.htm"); }));
+  WriteFile(dir / "new/n.txt", "N2\n");
+  EXPECT_TRUE(Eventually([&] { return PageHas(dir, "new/n.htm", "N2"); }));
+  EXPECT_EQ(watch.Log(), "tamsek: ./sub/a.txt: empty\n" + skipped);
   const int status = watch.EndWith(SIGINT);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 1) << "the last conversion of a.txt failed";
