@@ -309,10 +309,10 @@ def wildcards_both(programs, work):
 
 
 def watch_windows(programs, work):
-    """--watch under Wine: the tree converted, then an edit, a new source and
-    a deleted one while it runs, each waited for (never for a set time); the
-    tree it leaves is then the one the Linux program makes of the same
-    sources with -r --index."""
+    """--watch under Wine: the tree converted, then an edit, a new source, a
+    deleted one and a folder removed and made again while it runs, each
+    waited for (never for a set time); the tree it leaves is then the one
+    the Linux program makes of the same sources with -r --index."""
     import time
 
     root = os.path.join(work, "watch", "tree")
@@ -336,6 +336,12 @@ def watch_windows(programs, work):
             time.sleep(0.1)
         return ["  watch: %s never came" % what]
 
+    def remake(folder, text):
+        shutil.rmtree(folder)
+        os.mkdir(folder)
+        with open(os.path.join(folder, "late.txt"), "wb") as f:
+            f.write(text)
+
     failed = []
     steps = [
         ("the first conversions", lambda: None, lambda: b"memo" in read("index.htm") and read("docs/a.htm")),
@@ -345,6 +351,11 @@ def watch_windows(programs, work):
          lambda: b"fresh" in read("new.htm") and b"fresh" in read("index.htm")),
         ("a deleted source", lambda: os.remove(os.path.join(root, "README.TXT")),
          lambda: b"Capitals" not in read("index.htm")),
+        # A folder removed and made again under its name is watched again.
+        ("a folder made again", lambda: remake(os.path.join(root, "empty"), b"late\n"),
+         lambda: b"late" in read("empty/late.htm") and b"late" in read("empty/index.htm")),
+        ("an edit in it", lambda: open(os.path.join(root, "empty", "late.txt"), "wb").write(b"later again\n"),
+         lambda: b"later again" in read("empty/late.htm") and b"later again" in read("empty/index.htm")),
     ]
     try:
         for what, act, done in steps:

@@ -44,6 +44,46 @@ bool Arm(Folder& folder) {
                                &folder.overlapped, nullptr) != 0;
 }
 
+// Opens the folder at its path and starts its first read; false, with
+// nothing held, when it cannot.
+bool Open(Folder& folder) {
+  folder.handle = CreateFileW(folder.path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+  if (folder.handle == INVALID_HANDLE_VALUE) return false;
+  if (Arm(folder)) return true;
+  CloseHandle(folder.handle);
+  folder.handle = INVALID_HANDLE_VALUE;
+  return false;
+}
+
+// Whether the folder's handle is still that of the folder at its path,
+// not of one that went with another made under its name since (a pending
+// read is not always told that its folder went).
+bool StillThere(const Folder& folder) {
+  BY_HANDLE_FILE_INFORMATION held;
+  if (folder.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(folder.handle, &held)) return false;
+  const HANDLE now =
+      CreateFileW(folder.path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (now == INVALID_HANDLE_VALUE) return true;  // none there now: nothing else to watch
+  BY_HANDLE_FILE_INFORMATION found;
+  const bool same = GetFileInformationByHandle(now, &found) &&
+                    found.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+                    found.nFileIndexHigh == held.nFileIndexHigh && found.nFileIndexLow == held.nFileIndexLow;
+  CloseHandle(now);
+  return same;
+}
+
+// Lets go of the folder's handle, its read cancelled and done with first.
+void LetGo(Folder& folder) {
+  if (folder.handle == INVALID_HANDLE_VALUE) return;
+  DWORD got = 0;
+  if (CancelIoEx(folder.handle, &folder.overlapped)) GetOverlappedResult(folder.handle, &folder.overlapped, &got, TRUE);
+  CloseHandle(folder.handle);
+  folder.handle = INVALID_HANDLE_VALUE;
+  ResetEvent(folder.overlapped.hEvent);
+}
+
 bool EndsInTxt(const wchar_t* name, std::size_t n) {
   return n > 4 && name[n - 4] == L'.' && CompareStringOrdinal(name + n - 3, 3, L"txt", 3, TRUE) == CSTR_EQUAL;
 }
@@ -114,21 +154,23 @@ bool WatchFolder(const char* dosFolder) {
   if (n == 0 || n >= kHostPathRoom) return false;
   while (std::wcslen(full) > 3 && full[std::wcslen(full) - 1] == L'\\') full[std::wcslen(full) - 1] = L'\0';
   for (int k = 0; k < gCount; ++k) {
-    if (CompareStringOrdinal(gFolders[k].path, -1, full, -1, TRUE) == CSTR_EQUAL) return true;
+    if (CompareStringOrdinal(gFolders[k].path, -1, full, -1, TRUE) != CSTR_EQUAL) continue;
+    // One that went is opened again: a folder made anew under its name.
+    if (StillThere(gFolders[k])) return true;
+    LetGo(gFolders[k]);
+    return Open(gFolders[k]);
   }
   if (gCount == kMaxFolders) {
     SetLastError(ERROR_TOO_MANY_OPEN_FILES);
     return false;
   }
   Folder& folder = gFolders[gCount];
-  folder.handle = CreateFileW(full, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
-  if (folder.handle == INVALID_HANDLE_VALUE) return false;
   folder.overlapped = OVERLAPPED{};
   folder.overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (folder.overlapped.hEvent == nullptr) return false;
   std::wcscpy(folder.path, full);
-  if (folder.overlapped.hEvent == nullptr || !Arm(folder)) {
-    CloseHandle(folder.handle);
+  if (!Open(folder)) {
+    CloseHandle(folder.overlapped.hEvent);
     return false;
   }
   ++gCount;
@@ -151,7 +193,12 @@ bool WaitForChanges(int settleMs) {
     DWORD got = 0;
     const bool read = GetOverlappedResult(folder.handle, &folder.overlapped, &got, FALSE) != 0;
     if (!read || TellsOfASource(folder, got)) changed = true;
-    if (!Arm(folder)) changed = true;  // the folder went: its sources are gone
+    if (!Arm(folder)) {
+      // The folder went: its sources are gone. It is let go of, so that it
+      // can go whole and one made anew under its name can be watched.
+      LetGo(folder);
+      changed = true;
+    }
   }
 }
 
