@@ -131,6 +131,32 @@ JobBuffers& ClearedJob() {
   return job;
 }
 
+// The four passes over the loaded text of n bytes. Each pass reads the page
+// the one before it left and writes the other page buffer, so no page is
+// copied back in between; `finished` is where the last one left the page,
+// its length the result; `meta` puts the character set line after its
+// "<HEAD>". Records how far the job wrote the buffers:
+// DocumentBuffer held the source as loaded (loadExtent) and as converted and
+// the laid-out page, WorkBuffer the inlined and the finished one; LineKinds
+// a kind a line, then its 0. Each pass wrote its page and at most one line
+// past it, except that a pass that outgrew the document capacity wrote up to
+// it and a line past it before it cut its page back, with a limit message.
+// What writes a page buffer after this widens the extent.
+int RunPasses(JobBuffers& job, int loadExtent, int n, bool meta, char*& finished) {
+  const LineLengthTable& lengths = ClassifyLines(job);
+  const int inlineLength = InlinePass(job, lengths, job.DocumentBuffer, job.WorkBuffer);
+  const char* inlined = job.WorkBuffer;
+  char* laidOut = OtherPage(job, inlined);
+  const int laidOutLength = LayoutPass(job, inlined, laidOut);
+  finished = OtherPage(job, laidOut);
+  int length = FinalPass(job, laidOut, finished);
+  if (meta) length = InsertMeta(finished, length);
+  const int cutBack = LimitShown() ? Limits().document : 0;
+  gUsed = ExtentOf(Longer(Longer(loadExtent, Longer(n, laidOutLength)), cutBack),
+                   Longer(Longer(inlineLength, length), cutBack), static_cast<int>(std::strlen(job.LineKinds)) + 1);
+  return length;
+}
+
 // A title is looked for without a message; the job after it shows its own.
 struct MutedJob {
   MutedJob() { SetMutedMessages(true); }
@@ -161,17 +187,8 @@ int ConvertTitle(const char* inputName, char* out, int room) {
     std::memset(text + kept, 0, static_cast<std::size_t>(n + 1 - kept));
     n = kept;
   }
-  const LineLengthTable& lengths = ClassifyLines(job);
-  const int inlineLength = InlinePass(job, lengths, job.DocumentBuffer, job.WorkBuffer);
-  char* laidOut = OtherPage(job, job.WorkBuffer);
-  const int laidOutLength = LayoutPass(job, job.WorkBuffer, laidOut);
-  char* finished = OtherPage(job, laidOut);
-  const int length = FinalPass(job, laidOut, finished);
-  // As a job's (below): the source and the laid-out page in DocumentBuffer,
-  // the inlined and the finished one in WorkBuffer.
-  const int cutBack = LimitShown() ? Limits().document : 0;
-  gUsed = ExtentOf(Longer(Longer(load.extent, Longer(n, laidOutLength)), cutBack),
-                   Longer(Longer(inlineLength, length), cutBack), static_cast<int>(std::strlen(job.LineKinds)) + 1);
+  char* finished = nullptr;
+  const int length = RunPasses(job, load.extent, n, false, finished);
 
   // A first line too long for its tags gives a page without a head.
   constexpr std::string_view kBefore = "<HTML><HEAD><TITLE>";
@@ -215,25 +232,8 @@ JobOutcome RunJob(const char* inputName, const char* outputName) {
     return JobOutcome::kNotWritten;
   }
 
-  // Each pass reads the page the one before it left and writes the other
-  // page buffer, so no page is copied back in between.
-  const LineLengthTable& lengths = ClassifyLines(job);
-  const int inlineLength = InlinePass(job, lengths, job.DocumentBuffer, job.WorkBuffer);
-  const char* inlined = job.WorkBuffer;
-  char* laidOut = OtherPage(job, inlined);
-  const int laidOutLength = LayoutPass(job, inlined, laidOut);
-  char* finished = OtherPage(job, laidOut);
-  int length = FinalPass(job, laidOut, finished);
-  if (gOptions.meta && gOptions.to == PageEncoding::kShiftJis) length = InsertMeta(finished, length);
-  // DocumentBuffer held the source as loaded and as converted and the
-  // laid-out page, WorkBuffer the inlined and the finished one; LineKinds a
-  // kind a line, then its 0. Each pass wrote its page and at most one line
-  // past it, except that a pass that outgrew the document capacity wrote up
-  // to it and a line past it before it cut its page back, with a limit
-  // message. What writes a page buffer after this widens the extent.
-  const int cutBack = LimitShown() ? Limits().document : 0;
-  gUsed = ExtentOf(Longer(Longer(load.extent, Longer(n, laidOutLength)), cutBack),
-                   Longer(Longer(inlineLength, length), cutBack), static_cast<int>(std::strlen(job.LineKinds)) + 1);
+  char* finished = nullptr;
+  const int length = RunPasses(job, load.extent, n, gOptions.meta && gOptions.to == PageEncoding::kShiftJis, finished);
 
   const int w = WritePage(finished, length, outputName, gOptions.to);
   if (w == kWriteCannotOpen || w == kWriteFailed) {
