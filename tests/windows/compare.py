@@ -256,19 +256,26 @@ SITE_RUNS = [
 ]
 
 
+def tree_runs_differ(root, runs):
+    """Runs each (command, args) on a new tree at root; what the runs left
+    differently (output, status, the tree), or nothing."""
+    for _ in range(3):  # as in browse_both: Wine now and then fails to start
+        results = []
+        for command, args in runs:
+            make_tree(root)
+            got = run(command, cwd=root, args=args)
+            results.append(got + (files_in(root),))
+        diff = differences(*results)
+        if not diff:
+            return diff
+    return diff
+
+
 def site_both(programs, work):
     failed = []
     root = os.path.join(work, "site", "tree")
     for label, args in SITE_RUNS:
-        for _ in range(3):  # as in browse_both: Wine now and then fails to start
-            results = []
-            for command in (programs.linux, programs.windows):
-                make_tree(root)
-                got = run(command, cwd=root, args=args)
-                results.append(got + (files_in(root),))
-            diff = differences(*results)
-            if not diff:
-                break
+        diff = tree_runs_differ(root, ((programs.linux, args), (programs.windows, args)))
         if diff:
             failed.append(("site: " + label, " ".join(args).encode(), diff))
     return failed
@@ -294,15 +301,7 @@ def wildcards_both(programs, work):
     (linux,), env = programs.linux
     for label, words in WILDCARD_RUNS:
         shell = (["bash", "-O", "nocaseglob", "-c", 'exec "$0" ' + words, linux], env)
-        for _ in range(3):  # as in browse_both: Wine now and then fails to start
-            results = []
-            for command, args in ((shell, ()), (programs.windows, shlex.split(words))):
-                make_tree(root)
-                got = run(command, cwd=root, args=args)
-                results.append(got + (files_in(root),))
-            diff = differences(*results)
-            if not diff:
-                break
+        diff = tree_runs_differ(root, ((shell, ()), (programs.windows, shlex.split(words))))
         if diff:
             failed.append(("wildcards: " + label, words.encode(), diff))
     return failed
