@@ -23,6 +23,25 @@ struct LoadCase {
   std::string document;  // DocumentBuffer up to its first NUL, when loaded
 };
 
+// Loads c.file as src.txt on cleared buffers: the result, the text and only
+// zeros after it, nothing kept of a refused UTF-16 text, the source as it was.
+void ExpectLoad(const LoadCase& c) {
+  TempDir dir;
+  test::UseDirectory(dir.path());
+  WriteFile(dir / "src.txt", c.file);
+  JobBuffers& job = Job();
+  ClearJobBuffers(job);
+  EXPECT_EQ(LoadSource(job, "src.txt"), c.result) << c.what;
+  if (c.result > 0) {
+    EXPECT_EQ(std::string(job.DocumentBuffer), c.document) << c.what;
+    const std::string after(job.DocumentBuffer + c.document.size(), sizeof job.DocumentBuffer - c.document.size());
+    EXPECT_EQ(after.find_first_not_of('\0'), std::string::npos) << c.what << ": after the text";
+  } else if (c.result == kLoadUtf16) {
+    EXPECT_EQ(job.DocumentBuffer[0], '\0') << c.what << ": nothing kept";
+  }
+  EXPECT_EQ(test::ReadFile(dir / "src.txt"), c.file) << c.what << ": the source stays as it was";
+}
+
 TEST(LoadSource, TextModeAndLimits) {
   const std::string k8192(8192, 'x');
   const LoadCase cases[] = {
@@ -50,20 +69,7 @@ TEST(LoadSource, TextModeAndLimits) {
       {"9000 bytes", std::string(9000, 'z'), kLoadTooLarge, ""},
       {"8192 with a final newline", std::string(8191, 'x') + "\n", 8192, std::string(8191, 'x') + "\n"},
   };
-  for (const auto& c : cases) {
-    TempDir dir;
-    test::UseDirectory(dir.path());
-    WriteFile(dir / "src.txt", c.file);
-    JobBuffers& job = Job();
-    ClearJobBuffers(job);
-    EXPECT_EQ(LoadSource(job, "src.txt"), c.result) << c.what;
-    if (c.result > 0) {
-      EXPECT_EQ(std::string(job.DocumentBuffer), c.document) << c.what;
-      const std::string after(job.DocumentBuffer + c.document.size(), sizeof job.DocumentBuffer - c.document.size());
-      EXPECT_EQ(after.find_first_not_of('\0'), std::string::npos) << c.what << ": after the text";
-    }
-    EXPECT_EQ(test::ReadFile(dir / "src.txt"), c.file) << c.what << ": the source stays as it was";
-  }
+  for (const auto& c : cases) ExpectLoad(c);
 }
 
 // Lines of every length put the CRs at every place of the 32 bytes the
@@ -112,19 +118,7 @@ TEST(LoadSource, NulBytesAreDroppedAndUtf16IsRefused) {
       {"FF FF is no mark", "\xff\xff\n"s, 3, "\xff\xff\n"},
       {"UTF-8's mark is text", "\xef\xbb\xbfx\n"s, 5, "\xef\xbb\xbfx\n"},
   };
-  for (const auto& c : cases) {
-    TempDir dir;
-    test::UseDirectory(dir.path());
-    WriteFile(dir / "src.txt", c.file);
-    JobBuffers& job = Job();
-    ClearJobBuffers(job);
-    EXPECT_EQ(LoadSource(job, "src.txt"), c.result) << c.what;
-    if (c.result > 0) {
-      EXPECT_EQ(std::string(job.DocumentBuffer, c.document.size() + 1), c.document + '\0') << c.what;
-    } else if (c.result == kLoadUtf16) {
-      EXPECT_EQ(job.DocumentBuffer[0], '\0') << c.what << ": nothing kept";
-    }
-  }
+  for (const auto& c : cases) ExpectLoad(c);
   // The size the message gives counts no NUL either.
   TempDir dir;
   test::UseDirectory(dir.path());
